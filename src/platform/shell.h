@@ -1,0 +1,19 @@
+#pragma once
+// Process and desktop services.
+#include <vector>
+
+#include "platform/basic_types.h"
+
+namespace platform {
+// Folder of the running executable, without a trailing separator (UTF-8).
+Text ProgramFolder();
+// The program's per-user data folder (created when missing), ending with '/'.
+Text UserDataFolder();
+// Starts the program file directly with this argument vector (never through a shell).
+// A file that is not executable is handed to the desktop opener. True when started.
+bool StartProgram(const Text& file, const std::vector<Text>& arguments, const Text& working_folder = {});
+// Opens a web address in the default browser (xdg-open through Qt). True when handed over.
+bool OpenAddress(const Text& address);
+// Ends the process at once with `code`: no clean-up, no static destructors.
+[[noreturn]] void EndProcessNow(int code);
+}  // namespace platform

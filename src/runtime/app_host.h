@@ -1,0 +1,6 @@
+#pragma once
+// Makes the process a desktop application: the Qt application object, the UI dispatcher and
+// the program folder. Called once by main (and by the test harness) before RunProgram.
+namespace runtime {
+void StartApplication(int& argc, char** argv);
+}  // namespace runtime
