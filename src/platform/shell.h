@@ -17,3 +17,9 @@ bool OpenAddress(const Text& address);
 // Ends the process at once with `code`: no clean-up, no static destructors.
 [[noreturn]] void EndProcessNow(int code);
 }  // namespace platform
+
+namespace platform {
+// Tests: called with the exit code just before the process ends (EndProcessNow and the end of
+// ExitProgram). Must not touch anything the program may be using.
+void SetProcessEndObserver(void (*observer)(int code));
+}  // namespace platform
