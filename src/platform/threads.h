@@ -33,4 +33,10 @@ void PostToUi(std::function<void()> call);
 Handle StartThread(std::function<void()> routine);
 void ReleaseThreadHandle(Handle thread);
 
+// Waits until `done()` is true; `done` is checked again after every WakeWaiters() (any thread).
+// On the UI thread: a nested event loop (painting, timers, dispatcher and input go on).
+// On a worker: blocks; a manual clock counts the worker as settled while it waits.
+void WaitForCondition(const std::function<bool()>& done);
+void WakeWaiters();
+
 }  // namespace platform
