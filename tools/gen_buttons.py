@@ -94,7 +94,7 @@ TILE_NORMAL = [(0.0, (52, 84, 170, 238)), (0.45, (30, 48, 118, 238)), (1.0, (14,
 TILE_LIT = [(0.0, (84, 168, 236, 250)), (0.45, (44, 86, 186, 250)), (1.0, (22, 34, 104, 250))]
 
 
-def tile_picture(draw_fn, lit, stops, rim, glow_col, accent, glyph_box=(73, 24, 183, 134),
+def tile_picture(draw_fn, lit, stops, rim, glow_col, accent, glyph_box=(76, 30, 180, 134),
                  body_bottom=None):
     size = 256
     s = size * SS
