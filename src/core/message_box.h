@@ -21,3 +21,18 @@ int OnMessageBoxButton(Handle window, Handle control, int event, std::int64_t va
                        std::int64_t, std::int64_t, std::int64_t, std::int64_t);
 // Frees the stored parameters (part of the program's clean-up).
 void ReleaseMessageBoxParameters();
+
+// The stored parameters of the box being shown (or of the last one) and the result the buttons
+// set. Written and read on the UI thread only.
+extern Text MessageBoxText;
+extern int MessageBoxStyle;
+extern Text MessageBoxTitle;
+extern Text MessageBoxButton1Text;
+extern Text MessageBoxButton2Text;
+extern Bytes MessageBoxButton1Image;
+extern Bytes MessageBoxButton2Image;
+extern KitArgb MessageBoxTextColor;
+extern KitArgb MessageBoxTextColor2;
+extern Bytes MessageBoxBackImage;
+extern KitArgb MessageBoxBackColor;
+extern int MessageBoxResult;
