@@ -1,0 +1,81 @@
+#include "platform/beep.h"
+
+#include <canberra.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+namespace {
+
+const char* EventIdOf(unsigned type) {
+  switch (type) {
+    case 0x10:
+      return "dialog-error";
+    case 0x30:
+      return "dialog-warning";
+    default:
+      return "dialog-information";
+  }
+}
+
+// Sounds are played on a thread of their own: connecting to the sound server may take a
+// while, and a message box must not wait for it.
+struct BeepPlayer {
+  std::mutex mutex;
+  std::condition_variable pending;
+  std::deque<unsigned> queue;
+  std::vector<unsigned> requested;
+  bool running = false;
+
+  void Request(unsigned type) {
+    std::lock_guard lock(mutex);
+    requested.push_back(type);
+    queue.push_back(type);
+    if (!running) {
+      running = true;
+      std::thread([this] { Run(); }).detach();
+    }
+    pending.notify_one();
+  }
+
+  void Run() {
+    ca_context* context = nullptr;
+    bool usable = true;
+    for (;;) {
+      unsigned type;
+      {
+        std::unique_lock lock(mutex);
+        pending.wait(lock, [this] { return !queue.empty(); });
+        type = queue.front();
+        queue.pop_front();
+      }
+      if (usable && !context) {
+        usable = ca_context_create(&context) == CA_SUCCESS;
+        if (usable) {
+          ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Tamblix", nullptr);
+        }
+      }
+      if (context) ca_context_play(context, 0, CA_PROP_EVENT_ID, EventIdOf(type), nullptr);
+    }
+  }
+};
+
+BeepPlayer& Player() {
+  static BeepPlayer* player = new BeepPlayer;  // its thread runs until the process ends
+  return *player;
+}
+
+}  // namespace
+
+void PlayMessageBeep(unsigned type) { Player().Request(type); }
+
+std::vector<unsigned> RequestedBeeps() {
+  BeepPlayer& player = Player();
+  std::lock_guard lock(player.mutex);
+  return player.requested;
+}
+
+}  // namespace platform

@@ -1,0 +1,252 @@
+#include "platform/threads.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QThread>
+
+#include "platform/handles.h"
+#include "platform/scheduler.h"
+
+namespace platform {
+namespace detail {
+namespace {
+
+thread_local Worker* current_worker = nullptr;
+
+QEvent::Type TaskEventType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+// Lives on the UI thread; each task event runs the oldest queued task.
+class Dispatcher : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() != TaskEventType()) return QObject::event(event);
+    Scheduler& s = TheScheduler();
+    std::function<void()> task;
+    {
+      std::lock_guard lock(s.mutex);
+      if (s.tasks.empty()) return true;
+      task = std::move(s.tasks.front());
+      s.tasks.pop_front();
+    }
+    task();
+    return true;
+  }
+};
+
+}  // namespace
+
+Scheduler& TheScheduler() {
+  static Scheduler* scheduler = new Scheduler;
+  return *scheduler;
+}
+
+Worker* CurrentWorker() { return current_worker; }
+
+void NoteActivity(Scheduler& s) {
+  ++s.activity;
+  s.changed.notify_all();
+  // A UI thread settling the clock sleeps in the event dispatcher; let it look again.
+  if (s.ui_events) s.ui_events->wakeUp();
+}
+
+void SetState(Scheduler& s, Worker* worker, ThreadState state) {
+  if (!worker || worker->state == state) return;
+  worker->state = state;
+  NoteActivity(s);
+}
+
+bool WorkersSettled(const Scheduler& s) {
+  for (const auto& [handle, worker] : s.workers) {
+    if (worker->state == ThreadState::Running) return false;
+  }
+  return true;
+}
+
+void EnqueueUiTask(std::function<void()> task, bool is_activity) {
+  Scheduler& s = TheScheduler();
+  QObject* receiver;
+  {
+    std::lock_guard lock(s.mutex);
+    s.tasks.push_back(std::move(task));
+    if (is_activity) NoteActivity(s);
+    receiver = s.dispatcher;
+  }
+  // A plain QEvent: the task itself travels through our own locked queue.
+  QCoreApplication::postEvent(receiver, new QEvent(TaskEventType()));
+}
+
+void UiRoundTrip() {
+  Scheduler& s = TheScheduler();
+  std::uint64_t ticket;
+  {
+    std::lock_guard lock(s.mutex);
+    if (!s.started) return;
+    ticket = ++s.probes_posted;
+  }
+  EnqueueUiTask(
+      [&s] {
+        std::lock_guard lock(s.mutex);
+        ++s.probes_done;
+        s.changed.notify_all();
+      },
+      false);
+  if (IsUiThread()) {
+    for (;;) {
+      {
+        std::lock_guard lock(s.mutex);
+        if (s.probes_done >= ticket) return;
+      }
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+  }
+  std::unique_lock lock(s.mutex);
+  s.changed.wait(lock, [&] { return s.probes_done >= ticket; });
+}
+
+}  // namespace detail
+
+using detail::Scheduler;
+using detail::TheScheduler;
+using detail::ThreadState;
+
+void StartUiDispatcher() {
+  Scheduler& s = TheScheduler();
+  detail::TaskEventType();
+  auto* dispatcher = new detail::Dispatcher;  // deliberately never deleted
+  std::lock_guard lock(s.mutex);
+  s.dispatcher = dispatcher;
+  s.ui_events = QThread::currentThread()->eventDispatcher();
+  s.ui_thread = std::this_thread::get_id();
+  s.started = true;
+}
+
+bool IsUiThread() {
+  Scheduler& s = TheScheduler();
+  std::lock_guard lock(s.mutex);
+  return s.started && s.ui_thread == std::this_thread::get_id();
+}
+
+void RunOnUi(const std::function<void()>& call) {
+  Scheduler& s = TheScheduler();
+  bool direct;
+  {
+    std::lock_guard lock(s.mutex);
+    // Before the UI thread exists there is only the starting thread.
+    direct = !s.started || s.ui_thread == std::this_thread::get_id();
+  }
+  if (direct) {
+    call();
+    return;
+  }
+  detail::Worker* worker = detail::CurrentWorker();
+  bool done = false;
+  {
+    std::lock_guard lock(s.mutex);
+    detail::SetState(s, worker, ThreadState::BlockedOnUi);
+  }
+  detail::EnqueueUiTask([&s, &call, &done, worker] {
+    call();
+    std::lock_guard lock(s.mutex);
+    done = true;
+    detail::SetState(s, worker, ThreadState::Running);
+    detail::NoteActivity(s);
+  });
+  std::unique_lock lock(s.mutex);
+  s.changed.wait(lock, [&] { return done; });
+}
+
+void PostToUi(std::function<void()> call) {
+  Scheduler& s = TheScheduler();
+  bool started;
+  {
+    std::lock_guard lock(s.mutex);
+    started = s.started;
+  }
+  if (!started) {
+    call();
+    return;
+  }
+  detail::EnqueueUiTask(std::move(call));
+}
+
+Handle StartThread(std::function<void()> routine) {
+  Scheduler& s = TheScheduler();
+  const Handle handle = NewHandle();
+  detail::Worker* worker;
+  {
+    std::lock_guard lock(s.mutex);
+    auto record = std::make_unique<detail::Worker>();
+    record->handle = handle;
+    record->rank = s.next_rank++;
+    worker = record.get();
+    s.workers.emplace(handle, std::move(record));
+    detail::NoteActivity(s);
+  }
+  std::thread([&s, worker, routine = std::move(routine)] {
+    detail::current_worker = worker;
+    routine();
+    detail::current_worker = nullptr;
+    std::lock_guard lock(s.mutex);
+    s.workers.erase(worker->handle);
+    detail::NoteActivity(s);
+  }).detach();
+  return handle;
+}
+
+void ReleaseThreadHandle(Handle) {
+  // The thread runs on detached; its record goes when it finishes.
+}
+
+void WaitForCondition(const std::function<bool()>& done) {
+  Scheduler& s = TheScheduler();
+  if (IsUiThread()) {
+    if (done()) return;
+    QEventLoop loop;
+    detail::UiWaiter waiter{&done, &loop};
+    s.ui_waiters.push_back(&waiter);
+    loop.exec();
+    std::erase(s.ui_waiters, &waiter);
+    return;
+  }
+  detail::Worker* worker = detail::CurrentWorker();
+  std::unique_lock lock(s.mutex);
+  for (;;) {
+    const std::uint64_t generation = s.wake_generation;
+    lock.unlock();
+    const bool finished = done();
+    lock.lock();
+    if (finished) return;
+    if (generation != s.wake_generation) continue;
+    detail::SetState(s, worker, ThreadState::Waiting);
+    s.changed.wait(lock, [&] { return generation != s.wake_generation; });
+  }
+}
+
+void WakeWaiters() {
+  Scheduler& s = TheScheduler();
+  bool started;
+  {
+    std::lock_guard lock(s.mutex);
+    ++s.wake_generation;
+    // The waker marks the waiters running, so a settling clock waits for them to look again.
+    for (auto& [handle, worker] : s.workers) {
+      if (worker->state == ThreadState::Waiting) worker->state = ThreadState::Running;
+    }
+    detail::NoteActivity(s);
+    started = s.started;
+  }
+  if (!started) return;
+  detail::EnqueueUiTask([&s] {
+    const std::vector<detail::UiWaiter*> waiters = s.ui_waiters;
+    for (detail::UiWaiter* waiter : waiters) {
+      if ((*waiter->done)()) waiter->loop->quit();
+    }
+  });
+}
+
+}  // namespace platform
