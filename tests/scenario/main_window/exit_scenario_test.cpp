@@ -1,0 +1,94 @@
+// The ways the main window ends the program: its destruction (close button, or the decoder
+// check closing it) and the exit menu item end the process at once with 0, without clean-up.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "main_window_test_support.h"
+
+using namespace main_window_test;
+
+namespace {
+
+// A child that is still running after its last step did not end where it should have.
+[[noreturn]] void FailChild(const char* why) {
+  std::fprintf(stderr, "child failure: %s\n", why);
+  std::fflush(stderr);
+  std::_Exit(7);
+}
+
+SCENARIO_CHILD(CloseButtonEndsTheProcess) {
+  driver.AnswerMessageBox();
+  driver.ClickTitleButton(MainKitWindow->GetId(), KitTitleClose);
+  driver.Advance(50);
+  ExpectNoMessage(driver);
+  if (!driver.IsLoaded(FormId::MainForm)) FailChild("the window went without its fade-out");
+  if (!(MainWindowView(driver).opacity < 1.0)) FailChild("the window does not fade out");
+  driver.Advance(2000);
+  FailChild("the process outlived the main window");
+}
+
+SCENARIO_CHILD(ExitItemEndsTheProcess) {
+  driver.AnswerMessageBox();
+  driver.ClickTitleButton(MainKitWindow->GetId(), KitTitleMenu);
+  if (!PopupOpen(driver)) FailChild("the main menu did not open");
+  driver.ClickPopupItem(8);
+  FailChild("退出 did not end the process");
+}
+
+SCENARIO_CHILD(MissingDecoderEndsTheProcess) {
+  driver.Advance(3000);
+  if (!driver.MessageBox()) FailChild("no fatal message");
+  driver.AnswerMessageBox();
+  driver.Advance(2000);
+  FailChild("the process outlived the fatal message");
+}
+
+TEST(MainWindowExit, EveryEndOfTheMainWindowExitsZeroWithoutCleanUp) {
+  scenario::Options without_decoder = MainWindowOptions();
+  without_decoder.decoder_present = false;
+  const struct {
+    const char* child;
+    scenario::Options options;
+  } rows[] = {
+      {"CloseButtonEndsTheProcess", MainWindowOptions()},
+      {"ExitItemEndsTheProcess", MainWindowOptions()},
+      {"MissingDecoderEndsTheProcess", without_decoder},
+  };
+  for (const auto& row : rows) {
+    const scenario::ChildResult result = scenario::RunChild(row.child, row.options);
+    EXPECT_TRUE(result.exited_normally) << row.child << "\n" << result.output;
+    EXPECT_EQ(result.exit_code, 0) << row.child << "\n" << result.output;
+    EXPECT_FALSE(result.cleanup_ran) << row.child;
+  }
+}
+
+TEST(MainWindowExit, MissingDecoderWaitsThreeSecondsThenShowsTheFatalMessage) {
+  scenario::Options options = MainWindowOptions();
+  options.decoder_present = false;
+  scenario::RunScenario(options, [](Driver& d) {
+    ExpectNoMessage(d);
+    d.Advance(2999);
+    ExpectNoMessage(d);
+    d.Advance(1);
+    ExpectMessage(d, "致命错误\r\n检测到未安装音源解码器，请安装后再试！Velquor网！ - " + Domain());
+    EXPECT_TRUE(d.IsLoaded(FormId::MainForm));
+  });
+}
+
+TEST(MainWindowExit, OnlyTheMainWindowsOwnDestructionEndsTheProcess) {
+  RunMainWindow([](Driver& d) {
+    int other_destroyed = -1;
+    int main_moved = -1;
+    d.OnUi([&] {
+      other_destroyed = OnMainWindowMessage(DesignerWindowHandle(kStyleState), KitMessageDestroy, 0, 0, nullptr);
+      main_moved = OnMainWindowMessage(MainKitWindow->GetHandle(), 0x200, 0, 0, nullptr);
+    });
+    EXPECT_EQ(other_destroyed, 0);
+    EXPECT_EQ(main_moved, 0);
+    EXPECT_TRUE(d.IsLoaded(FormId::MainForm));
+  });
+}
+
+}  // namespace
