@@ -1,0 +1,114 @@
+#pragma once
+// Internal to the runtime: loaded forms, their units, and the surfaces that other threads draw on.
+// The form table is touched on the UI thread only; surfaces are shared under their own lock.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/basic_types.h"
+#include "platform/clock.h"
+#include "runtime/designer_runtime.h"
+#include "runtime/unit_services.h"
+
+class QEventLoop;
+class QObject;
+class QWidget;
+
+struct Picture::Data {
+  QImage image;  // RGB32: blends ignore any per-pixel alpha
+};
+
+namespace runtime::detail {
+
+class FormWidget;
+
+// What a drawing board or a graphic button shows: an image changed under its lock from any
+// thread; a repaint of the widget is posted once per batch of changes.
+struct Surface {
+  std::mutex mutex;
+  QImage image;
+  QRgb back = 0;                          // drawing board background
+  std::atomic<Handle> widget{0};
+  std::atomic<bool> repaint_posted{false};
+  std::atomic<bool> painting{false};      // the widget is inside its paint event (UI thread)
+};
+
+struct UnitInstance {
+  const UnitLayout* layout = nullptr;
+  QPointer<QObject> object;  // the unit's widget, or a plain object for timers and dialogs
+  Handle handle = 0;
+  int x = 0, y = 0, height = 0;  // as last written; a negative height shows nothing
+  bool visible = true;
+  Text caption;
+  Text font_face;
+  std::array<Bytes, 3> images;   // normal, hover, pressed: image file bytes
+  // Timers.
+  int interval = 0;
+  platform::TimerId timer = 0;
+  std::int64_t due_us = 0;
+  std::shared_ptr<Surface> surface;
+};
+
+struct FormInstance {
+  FormId id{};
+  const FormLayout* layout = nullptr;
+  QPointer<FormWidget> widget;
+  Handle handle = 0;
+  std::map<std::string, UnitInstance> units;
+  bool visible = true;
+  int height = 0;
+  int alpha = 255;
+  bool closing = false;
+  bool ui_modal = false;  // loaded modally on the UI thread: the loader deletes the widget
+};
+
+// ---- forms (UI thread) ----
+FormInstance* FindForm(FormId form);          // also while its destroyed routine runs
+FormInstance* FindLiveForm(FormId form);      // loaded and not closing
+UnitInstance* FindUnit(FormInstance* form, const char* unit);
+bool IsLiveFormWidget(const FormWidget* widget);
+// Runs the close of a form: destroyed routine, timers stopped, then the widget goes.
+void CloseForm(FormId form, bool from_close_event);
+void ForgetDestroyedForm(const FormWidget* widget);
+
+// ---- routines ----
+void RunRoutine(const char* name);
+void RunLinkRoutine(const char* name);
+// A unit's event: runs only while the unit's form is loaded and not closing.
+void RunUnitRoutine(const FormWidget* form, const char* name);
+void RunUnitLinkRoutine(const FormWidget* form, const char* name);
+
+// ---- timers (UI thread) ----
+void SetTimerInterval(FormInstance& form, UnitInstance& unit, int interval);
+void StopTimers(FormInstance& form);
+
+// ---- surfaces (any thread) ----
+void RegisterSurface(FormId form, const std::string& unit, Handle handle,
+                     std::shared_ptr<Surface> surface);
+void ForgetSurfaces(FormId form);
+std::shared_ptr<Surface> SurfaceOf(const UnitRef& unit);
+std::shared_ptr<Surface> SurfaceOf(Handle unit);
+void PostRepaint(const std::shared_ptr<Surface>& surface);
+
+// ---- unit widgets ----
+QObject* MakeUnitObject(UnitInstance& unit, QWidget* parent);
+void ApplyUnitGeometry(const UnitInstance& unit);
+void ApplyUnitCaption(const UnitInstance& unit);
+void ApplyUnitFont(const UnitInstance& unit);
+
+// ---- values ----
+QColor ColorFromRef(std::uint32_t colorref);
+QFont MakeFont(const Text& face, int height, int weight);
+QString ToQtPath(const Text& path);
+QImage DecodeImage(const EmbeddedBytes& bytes);
+
+}  // namespace runtime::detail
