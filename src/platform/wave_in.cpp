@@ -31,15 +31,18 @@ std::atomic<std::uint64_t> overflowed_byte_count{0};
 std::mutex delivery_mutex;
 std::condition_variable delivery_done;
 std::uint64_t undelivered = 0;
+std::uint64_t delivered_data = 0;
 
 void NoteSent() {
   std::lock_guard lock(delivery_mutex);
   ++undelivered;
 }
 
-void NoteDelivered() {
+void NoteDelivered(std::uint32_t message) {
   std::lock_guard lock(delivery_mutex);
-  if (--undelivered == 0) delivery_done.notify_all();
+  --undelivered;
+  if (message == kWaveInDataMessage) ++delivered_data;
+  delivery_done.notify_all();
 }
 
 // One open device: its queue of headers and its callback thread.
@@ -81,7 +84,7 @@ class Session final : public WaveInSink {
         self->finished_ = true;
         self->wake_.notify_all();
       }
-      NoteDelivered();
+      NoteDelivered(next.message);
       if (last) return;
     }
   }
@@ -348,6 +351,11 @@ int WaveInClose(WaveInHandle device) {
 bool WaitForWaveInCallbacks() {
   std::unique_lock lock(delivery_mutex);
   return delivery_done.wait_for(lock, kDeliveryTimeout, [] { return undelivered == 0; });
+}
+
+bool WaitForWaveInData(std::uint64_t total, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(delivery_mutex);
+  return delivery_done.wait_for(lock, timeout, [&] { return delivered_data >= total; });
 }
 
 WaveInCounters WaveInCountersNow() {

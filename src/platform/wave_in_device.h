@@ -2,6 +2,7 @@
 // The seam under the wave-in layer: the audio system that records. The program uses
 // PulseAudio (wave_in_pulse.h); tests install a fake (wave_in_fake.h) or a PulseAudio device of
 // their own server.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -50,11 +51,14 @@ void UseWaveInDevice(std::shared_ptr<WaveInDevice> device);
 bool WaitForWaveInCallbacks();
 
 struct WaveInCounters {
-  std::uint64_t data_notifications = 0;  // full buffers and buffers returned by reset or close
+  std::uint64_t data_notifications = 0;  // sent: full buffers and those returned by reset or close
   std::uint64_t bytes_recorded = 0;      // bytes written into queued buffers
   std::uint64_t bytes_overflowed = 0;    // bytes dropped because the backlog was full
 };
 // Totals since the process started.
 WaveInCounters WaveInCountersNow();
+// Real devices: waits until `total` data notifications have been delivered since the process
+// started; false after `timeout`.
+bool WaitForWaveInData(std::uint64_t total, std::chrono::milliseconds timeout);
 
 }  // namespace platform
