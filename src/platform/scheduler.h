@@ -72,7 +72,9 @@ void SetState(Scheduler& s, Worker* worker, ThreadState state);
 bool WorkersSettled(const Scheduler& s);
 
 // Queues `task` to the UI thread (in order; runs inside nested event loops too). Takes the lock.
-void EnqueueUiTask(std::function<void()> task, bool is_activity = true);
+// `blocked`, when given, is the worker that waits for the task: it counts as blocked from the
+// moment the task is queued, never before.
+void EnqueueUiTask(std::function<void()> task, bool is_activity = true, Worker* blocked = nullptr);
 // Runs one round trip through the UI thread's queue: returns once every task queued before it
 // has run (or is running in a nested loop further down the stack).
 void UiRoundTrip();

@@ -29,7 +29,12 @@ Text WithoutTrailingSlash(Text folder) {
 }
 
 bool OpenWithDesktop(const QUrl& url) {
-  return CallOnUi<bool>([&] { return QDesktopServices::openUrl(url); });
+  if (CallOnUi<bool>([&] { return QDesktopServices::openUrl(url); })) return true;
+  // Platforms without desktop services (offscreen, minimal) decline; the desktop's opener is
+  // what the others would run.
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  return !opener.isEmpty() &&
+         QProcess::startDetached(opener, {QString::fromLatin1(url.toEncoded())});
 }
 
 }  // namespace

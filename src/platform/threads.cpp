@@ -67,12 +67,13 @@ bool WorkersSettled(const Scheduler& s) {
   return true;
 }
 
-void EnqueueUiTask(std::function<void()> task, bool is_activity) {
+void EnqueueUiTask(std::function<void()> task, bool is_activity, Worker* blocked) {
   Scheduler& s = TheScheduler();
   QObject* receiver;
   {
     std::lock_guard lock(s.mutex);
     s.tasks.push_back(std::move(task));
+    SetState(s, blocked, ThreadState::BlockedOnUi);
     if (is_activity) NoteActivity(s);
     receiver = s.dispatcher;
   }
@@ -145,17 +146,15 @@ void RunOnUi(const std::function<void()>& call) {
   }
   detail::Worker* worker = detail::CurrentWorker();
   bool done = false;
-  {
-    std::lock_guard lock(s.mutex);
-    detail::SetState(s, worker, ThreadState::BlockedOnUi);
-  }
-  detail::EnqueueUiTask([&s, &call, &done, worker] {
-    call();
-    std::lock_guard lock(s.mutex);
-    done = true;
-    detail::SetState(s, worker, ThreadState::Running);
-    detail::NoteActivity(s);
-  });
+  detail::EnqueueUiTask(
+      [&s, &call, &done, worker] {
+        call();
+        std::lock_guard lock(s.mutex);
+        done = true;
+        detail::SetState(s, worker, ThreadState::Running);
+        detail::NoteActivity(s);
+      },
+      true, worker);
   std::unique_lock lock(s.mutex);
   s.changed.wait(lock, [&] { return done; });
 }
