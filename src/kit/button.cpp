@@ -1,0 +1,94 @@
+#include "kit/button.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "kit/controls.h"
+#include "kit/window_impl.h"
+#include "platform/shell.h"
+#include "platform/threads.h"
+
+namespace kit {
+
+void PaintButtonFace(QPainter& painter, const QRectF& r, bool hovered, bool pressed, bool enabled) {
+  const qreal radius = std::min<qreal>(5, r.height() / 2);
+  const QRectF face = r.adjusted(0.5, 0.5, -0.5, -0.5);
+  QPainterPath path;
+  path.addRoundedRect(face, radius, radius);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  // A soft drop shadow under a resting button.
+  if (!pressed) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 40));
+    painter.drawRoundedRect(face.translated(0, 1), radius, radius);
+  }
+  QLinearGradient fill(face.topLeft(), face.bottomLeft());
+  if (pressed) {
+    fill.setColorAt(0, QColor(196, 208, 228, 240));
+    fill.setColorAt(1, QColor(222, 230, 244, 240));
+  } else if (hovered) {
+    fill.setColorAt(0, QColor(255, 255, 255, 250));
+    fill.setColorAt(0.5, QColor(240, 246, 255, 250));
+    fill.setColorAt(1, QColor(214, 228, 250, 250));
+  } else {
+    fill.setColorAt(0, QColor(252, 253, 255, 238));
+    fill.setColorAt(0.5, QColor(236, 240, 248, 238));
+    fill.setColorAt(1, QColor(212, 220, 236, 238));
+  }
+  painter.fillPath(path, fill);
+  // Top sheen.
+  QLinearGradient sheen(face.topLeft(), QPointF(face.left(), face.center().y()));
+  sheen.setColorAt(0, QColor(255, 255, 255, pressed ? 0 : 90));
+  sheen.setColorAt(1, QColor(255, 255, 255, 0));
+  painter.fillPath(path, sheen);
+  painter.setBrush(Qt::NoBrush);
+  const QColor edge = hovered || pressed ? QColor(62, 152, 215, 230) : QColor(255, 255, 255, 150);
+  painter.setPen(QPen(edge, 1));
+  painter.drawPath(path);
+  if (hovered && !pressed && enabled) {
+    painter.setPen(QPen(QColor(62, 152, 215, 70), 1));
+    painter.drawRoundedRect(face.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+  }
+  painter.restore();
+}
+
+void ButtonControl::Paint(QPainter& painter) {
+  const QRectF r(0, 0, rect.width, rect.height);
+  const bool down = pressed && hovered;
+  if (!image.isNull()) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(r, image);
+    if (down) {
+      painter.fillRect(r, QColor(0, 0, 0, 36));
+    } else if (hovered) {
+      painter.fillRect(r, QColor(255, 255, 255, 34));
+    }
+  } else {
+    PaintButtonFace(painter, r, hovered, down, enabled);
+  }
+  if (!enabled) painter.setOpacity(painter.opacity() * 0.5);
+  DrawText(painter, r.translated(0, down ? 1 : 0), text, style);
+}
+
+}  // namespace kit
+
+int KitButton::Create(Handle parent, const KitRect& rect, const WideText& caption, const KitOptionalStyle& style,
+                      OptInt button_style, OptInt, const KitImage& image, OptBool visible, OptBool disabled) {
+  int result = 0;
+  platform::RunOnUi([&] {
+    auto button = std::make_shared<kit::ButtonControl>();
+    button->text = kit::ToQString(caption);
+    button->image = kit::ImageOf(image);
+    button->button_style = button_style.value_or(0);
+    // Every button reads the program folder's button picture (its look is not used).
+    QFile file(QString::fromUtf8(platform::ProgramFolder() + "/Imgs/00111[23x23x8BPP].png"));
+    if (file.open(QIODevice::ReadOnly)) {
+      const QByteArray bytes = file.readAll();
+      button->adornment = kit::ImageOf(KitImageFromBytes(Bytes(bytes.begin(), bytes.end())));
+    }
+    result = kit::Attach(*this, button, parent, rect, style, visible, disabled);
+  });
+  return result;
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "kit/control_impl.h"
+
+namespace kit {
+
+class ButtonControl : public Control {
+ public:
+  ButtonControl() : Control(Kind::Button) {}
+  QImage image;       // drawn in place of the painted look when given
+  QImage adornment;   // the program folder's button picture, read for every button
+  int button_style = 0;
+  void Paint(QPainter& painter) override;
+  void TextChanged() override {}
+};
+
+// Paints the toolkit's own rounded button face in `r`.
+void PaintButtonFace(QPainter& painter, const QRectF& r, bool hovered, bool pressed, bool enabled);
+
+}  // namespace kit

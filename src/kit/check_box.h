@@ -1,0 +1,15 @@
+#pragma once
+#include "kit/control_impl.h"
+
+namespace kit {
+
+class CheckBoxControl : public Control {
+ public:
+  CheckBoxControl() : Control(Kind::CheckBox) {}
+  bool checked = false;
+  void Paint(QPainter& painter) override;
+  void ToggleOnClick() override;
+  void TextChanged() override {}
+};
+
+}  // namespace kit

@@ -1,0 +1,28 @@
+#include "kit/image_box.h"
+
+#include <QPainter>
+
+#include "kit/controls.h"
+#include "kit/window_impl.h"
+#include "platform/threads.h"
+
+namespace kit {
+
+void ImageBoxControl::Paint(QPainter& painter) {
+  if (image.isNull()) return;
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRectF(0, 0, rect.width, rect.height), image);
+}
+
+}  // namespace kit
+
+int KitImageBox::Create(Handle parent, const KitRect& rect, const KitImage& image, OptBool visible,
+                        OptBool disabled) {
+  int result = 0;
+  platform::RunOnUi([&] {
+    auto box = std::make_shared<kit::ImageBoxControl>();
+    box->image = kit::ImageOf(image);
+    result = kit::Attach(*this, box, parent, rect, std::nullopt, visible, disabled);
+  });
+  return result;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "kit/control_impl.h"
+
+namespace kit {
+
+class ImageButtonControl : public Control {
+ public:
+  ImageButtonControl() : Control(Kind::ImageButton) {}
+  enum State { kNormal = 0, kHover = 1, kPressed = 2 };
+  QImage images[3];
+  int state_effect = 0;
+  int corner_radius = 0;
+  QColor frame, inner_frame;
+
+  void Paint(QPainter& painter) override;
+  void StateChanged() override;
+  void TextChanged() override {}
+  void Reset() override { fade_timer_.Stop(); }
+
+ private:
+  State CurrentState() const;
+  void PaintState(QPainter& painter, State state, qreal opacity);
+  void FadeTick();
+  State shown_ = kNormal;
+  State previous_ = kNormal;
+  qreal fade_ = 1.0;  // 1: the shown state alone
+  std::int64_t fade_start_ = 0;
+  ClockTimer fade_timer_;
+};
+
+}  // namespace kit

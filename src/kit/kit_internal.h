@@ -1,0 +1,79 @@
+#pragma once
+// Internal pieces shared by the toolkit's sources: decoded images, resolved text styles,
+// conversions and the small clock-driven timer every animation uses. Not for other layers.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "kit/kit_values.h"
+#include "platform/clock.h"
+
+struct KitImage::Data {
+  QImage image;  // ARGB32 premultiplied
+};
+
+namespace kit {
+
+// ---- conversions ----
+QString ToQString(const WideText& text);  // stops at the first NUL character
+QString ToQString(const Text& text);       // ANSI (UTF-8) through the code page conversion
+Text FromQString(const QString& text);
+QColor ToQColor(KitArgb argb);
+const QImage& ImageOf(const KitImage& image);  // a null QImage for a null KitImage
+KitImage MakeImage(QImage image);
+
+// ---- text styles ----
+struct Style {
+  std::uint32_t format = 0x1250;
+  QFont font;
+  QColor color;
+  QColor color2;
+};
+// Fills every field not given with the toolkit default.
+Style ResolveStyle(const KitOptionalStyle& style);
+// The installed face a style family name stands for (微软雅黑 and 宋体 are mapped).
+QString FaceForFamily(const QString& family);
+// Which default family the toolkit picks from the installed faces, and the face it maps to.
+struct DefaultFont {
+  Text family;   // "微软雅黑" or "宋体"
+  QString face;  // installed face used for drawing
+};
+DefaultFont ChooseDefaultFont(const QStringList& installed_families);
+bool StateAnimationsOn();
+// Takes the theme colour from a picture (a darkened average).
+void SetThemeFromImage(const QImage& image);
+
+// Draws text in a rectangle by the style's format flags. Lines break at "\r\n"; `wrap` also
+// breaks long lines at the rectangle's width. With the second-brush flag the second colour
+// is drawn as a soft halo behind the glyphs.
+void DrawText(class QPainter& painter, const QRectF& rect, const QString& text, const Style& style,
+              bool wrap = false, qreal opacity = 1.0);
+// Alignment of the format flags as Qt flags.
+int AlignmentOf(std::uint32_t format);
+
+// ---- clock-driven timer ----
+// A one-shot timer on the program clock (UI thread only). Restarting cancels the pending shot.
+class ClockTimer {
+ public:
+  ClockTimer() = default;
+  ~ClockTimer() { Stop(); }
+  ClockTimer(const ClockTimer&) = delete;
+  ClockTimer& operator=(const ClockTimer&) = delete;
+  void Start(std::int64_t delay_us, std::function<void()> callback);
+  void Stop();
+  bool Active() const { return id_ != 0; }
+
+ private:
+  platform::TimerId id_ = 0;
+  std::uint64_t generation_ = 0;
+};
+std::int64_t NowUs();
+
+// ---- skin pictures ----
+QImage SkinImage(const char* name);  // null when the loaded skin lacks it
+
+}  // namespace kit

@@ -1,0 +1,57 @@
+#include "kit/label.h"
+
+#include <QPainter>
+
+#include "kit/controls.h"
+#include "kit/window_impl.h"
+#include "platform/threads.h"
+
+namespace kit {
+
+void LabelControl::Paint(QPainter& painter) {
+  const QRectF r(0, 0, rect.width, rect.height);
+  qreal padding = 0;
+  switch (frame_style) {
+    case 1: {
+      // A quiet glass panel: faint fill, fine light edge.
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(QColor(255, 255, 255, 26));
+      painter.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+      painter.setBrush(Qt::NoBrush);
+      painter.setPen(QPen(QColor(255, 255, 255, 84), 1));
+      painter.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+      padding = 6;
+      break;
+    }
+    case 999:
+      painter.fillRect(r, QColor(255, 255, 255, 1));
+      break;
+    case 10000: {
+      QLinearGradient gradient(r.topLeft(), r.bottomLeft());
+      gradient.setColorAt(0, QColor(255, 255, 255, 0));
+      gradient.setColorAt(1, QColor(255, 255, 255, 200));
+      painter.fillRect(r, gradient);
+      break;
+    }
+    case 10001:
+      painter.fillRect(r, QColor(255, 255, 255, 200));
+      break;
+    default:
+      break;
+  }
+  DrawText(painter, r.adjusted(padding, 0, -padding, 0), text, style, true);
+}
+
+}  // namespace kit
+
+int KitLabel::Create(Handle parent, const KitRect& rect, const WideText& caption, int frame_style,
+                     const KitOptionalStyle& style, OptBool visible, OptBool disabled) {
+  int result = 0;
+  platform::RunOnUi([&] {
+    auto label = std::make_shared<kit::LabelControl>();
+    label->text = kit::ToQString(caption);
+    label->frame_style = frame_style;
+    result = kit::Attach(*this, label, parent, rect, style, visible, disabled);
+  });
+  return result;
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include "kit/control_impl.h"
+
+namespace kit {
+
+class LabelControl : public Control {
+ public:
+  LabelControl() : Control(Kind::Label) {}
+  int frame_style = 0;
+  void Paint(QPainter& painter) override;
+  void TextChanged() override {}  // no repaint until asked
+};
+
+}  // namespace kit

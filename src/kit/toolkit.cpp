@@ -1,0 +1,235 @@
+#include "kit/toolkit.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <atomic>
+#include <map>
+
+#include "kit/kit_internal.h"
+#include "platform/threads.h"
+
+namespace {
+
+// The toolkit's own defaults. Written on the UI thread; the colours are read from any thread.
+struct Defaults {
+  bool initialized = false;
+  kit::DefaultFont font;
+  std::atomic<KitArgb> color{0xFE000000};
+  std::atomic<KitArgb> color2{0xFEFFFFFF};
+  std::uint32_t format = 0x1250;
+  std::uint32_t window_flags = 0x2b;
+  bool state_animations = true;
+  // A deep navy that matches the skin until a window takes its colour from a picture.
+  std::atomic<std::uint32_t> theme_rgb{0x5C2C1C};
+};
+
+Defaults& TheDefaults() {
+  static Defaults* const defaults = new Defaults();  // lives to the end of the process
+  return *defaults;
+}
+
+void EnsureFont() {
+  Defaults& d = TheDefaults();
+  if (!d.font.face.isEmpty()) return;
+  d.font = kit::ChooseDefaultFont(QFontDatabase::families());
+}
+
+struct Skin {
+  KitSkinStore store;
+  std::map<Text, KitImage> pictures;
+};
+
+Skin& TheSkin() {
+  static Skin* const skin = new Skin();
+  return *skin;
+}
+
+// The pictures the toolkit draws from, taken by name after each load.
+const char* const kSkinPictureNames[] = {
+    "关闭_正常", "关闭_点燃", "关闭_按下", "最大化_正常", "最大化_点燃", "最大化_按下",
+    "还原_正常", "还原_点燃", "还原_按下", "最小化_正常", "最小化_点燃", "最小化_按下",
+    "菜单_正常", "菜单_点燃", "菜单_按下", "帮助_正常", "帮助_点燃", "帮助_按下",
+    "皮肤_正常", "皮肤_点燃", "皮肤_按下",
+    "滚动条_横向_减少按钮_正常", "滚动条_横向_减少按钮_点燃", "滚动条_横向_减少按钮_按下",
+    "滚动条_横向_滚动条体_正常", "滚动条_横向_滚动条体_点燃", "滚动条_横向_滚动条体_按下",
+    "滚动条_横向_增加按钮_正常", "滚动条_横向_增加按钮_点燃", "滚动条_横向_增加按钮_按下",
+    "滚动条_纵向_减少按钮_正常", "滚动条_纵向_减少按钮_点燃", "滚动条_纵向_减少按钮_按下",
+    "滚动条_纵向_滚动条体_正常", "滚动条_纵向_滚动条体_点燃", "滚动条_纵向_滚动条体_按下",
+    "滚动条_纵向_增加按钮_正常", "滚动条_纵向_增加按钮_点燃", "滚动条_纵向_增加按钮_按下",
+    "单选框_正常_正常", "单选框_正常_选中", "单选框_点燃_正常", "单选框_点燃_选中",
+    "单选框_按下_正常", "单选框_按下_选中",
+    "选择框_正常_正常", "选择框_正常_选中", "选择框_点燃_正常", "选择框_点燃_选中",
+    "选择框_按下_正常", "选择框_按下_选中",
+};
+
+}  // namespace
+
+int KitInitialize() {
+  platform::RunOnUi([] {
+    Defaults& d = TheDefaults();
+    EnsureFont();
+    d.color = 0xFE000000;
+    d.color2 = 0xFEFFFFFF;
+    d.format = 0x1250;
+    d.window_flags = 0x2b;
+    d.state_animations = true;
+    d.initialized = true;
+  });
+  return 1;
+}
+
+KitArgb KitGetDefaultTextColor() { return TheDefaults().color.load(); }
+KitArgb KitGetDefaultTextColor2() { return TheDefaults().color2.load(); }
+
+Text KitDefaultFontFamily() {
+  Text family;
+  platform::RunOnUi([&] {
+    EnsureFont();
+    family = TheDefaults().font.family;
+  });
+  return family;
+}
+
+std::uint32_t KitThemeColor() { return TheDefaults().theme_rgb.load(); }
+
+int KitLoadSkin(const Bytes& database) {
+  int result = 0;
+  platform::RunOnUi([&] {
+    KitSkinStore store;
+    if (!store.Read(database)) return;
+    Skin& skin = TheSkin();
+    skin.store = std::move(store);
+    skin.pictures.clear();
+    for (const char* name : kSkinPictureNames) {
+      if (const KitSkinStore::Record* record = skin.store.Find(name)) {
+        KitImage picture = KitImageFromBytes(record->data);
+        if (!picture.IsNull()) skin.pictures[name] = picture;
+      }
+    }
+    result = 1;
+  });
+  return result;
+}
+
+const KitSkinStore& KitCurrentSkin() { return TheSkin().store; }
+
+KitImage KitSkinPicture(const Text& name) {
+  KitImage picture;
+  platform::RunOnUi([&] {
+    auto it = TheSkin().pictures.find(name);
+    if (it != TheSkin().pictures.end()) picture = it->second;
+  });
+  return picture;
+}
+
+namespace kit {
+
+QImage SkinImage(const char* name) {
+  auto it = TheSkin().pictures.find(name);
+  return it == TheSkin().pictures.end() ? QImage() : ImageOf(it->second);
+}
+
+DefaultFont ChooseDefaultFont(const QStringList& installed) {
+  // 微软雅黑 itself, or the face that stands for it on Linux.
+  for (const char* face : {"Microsoft YaHei", "微软雅黑", "Noto Sans CJK SC"}) {
+    if (installed.contains(QString::fromUtf8(face), Qt::CaseInsensitive)) {
+      return DefaultFont{"微软雅黑", QString::fromUtf8(face)};
+    }
+  }
+  for (const char* face : {"SimSun", "宋体"}) {
+    if (installed.contains(QString::fromUtf8(face), Qt::CaseInsensitive)) {
+      return DefaultFont{"宋体", QString::fromUtf8(face)};
+    }
+  }
+  return DefaultFont{"宋体", QStringLiteral("Noto Serif CJK SC")};
+}
+
+QString FaceForFamily(const QString& family) {
+  EnsureFont();
+  const QStringList installed = QFontDatabase::families();
+  auto first_installed = [&](std::initializer_list<const char*> faces, const char* fallback) {
+    for (const char* face : faces) {
+      if (installed.contains(QString::fromUtf8(face), Qt::CaseInsensitive)) return QString::fromUtf8(face);
+    }
+    return QString::fromUtf8(fallback);
+  };
+  if (family == QString::fromUtf8("微软雅黑") || family.compare(QLatin1String("Microsoft YaHei"), Qt::CaseInsensitive) == 0) {
+    if (TheDefaults().font.family == "微软雅黑") return TheDefaults().font.face;
+    return first_installed({"SimSun", "宋体"}, "Noto Serif CJK SC");
+  }
+  if (family == QString::fromUtf8("宋体") || family.compare(QLatin1String("SimSun"), Qt::CaseInsensitive) == 0) {
+    return first_installed({"SimSun", "宋体"}, "Noto Serif CJK SC");
+  }
+  return family;
+}
+
+bool StateAnimationsOn() { return TheDefaults().state_animations; }
+
+Style ResolveStyle(const KitOptionalStyle& given) {
+  EnsureFont();
+  const Defaults& d = TheDefaults();
+  Style style;
+  KitTextStyle s = given.value_or(KitTextStyle{});
+  style.format = s.format.value_or(d.format);
+  QString face = d.font.face;
+  if (s.family) {
+    const QString family = ToQString(*s.family);
+    if (!family.isEmpty()) face = FaceForFamily(family);
+  }
+  QFont font(face);
+  const int size = s.size.value_or(12);
+  font.setPixelSize(size > 0 ? size : 12);
+  font.setBold(style.format & KitTextFormat::Bold);
+  font.setItalic(style.format & KitTextFormat::Italic);
+  font.setUnderline(style.format & KitTextFormat::Underline);
+  font.setStrikeOut(style.format & KitTextFormat::Strikeout);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  font.setHintingPreference(QFont::PreferVerticalHinting);
+  style.font = font;
+  style.color = ToQColor(s.color.value_or(d.color.load()));
+  style.color2 = ToQColor(s.color2.value_or(d.color2.load()));
+  return style;
+}
+
+void SetThemeFromImage(const QImage& image) {
+  if (image.isNull()) return;
+  // A representative colour: the average of the picture, a little darker so that text in the
+  // default colours stays readable on it.
+  const QImage small = image.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .convertToFormat(QImage::Format_ARGB32);
+  std::uint64_t r = 0, g = 0, b = 0, n = 0;
+  for (int y = 0; y < small.height(); ++y) {
+    for (int x = 0; x < small.width(); ++x) {
+      const QRgb px = small.pixel(x, y);
+      if (qAlpha(px) == 0) continue;
+      r += qRed(px);
+      g += qGreen(px);
+      b += qBlue(px);
+      ++n;
+    }
+  }
+  if (n == 0) return;
+  auto dark = [n](std::uint64_t sum) { return static_cast<std::uint32_t>(sum / n * 85 / 100); };
+  TheDefaults().theme_rgb = dark(r) | (dark(g) << 8) | (dark(b) << 16);
+}
+
+std::int64_t NowUs() { return platform::ProgramClock().NowUs(); }
+
+void ClockTimer::Start(std::int64_t delay_us, std::function<void()> callback) {
+  Stop();
+  const std::uint64_t generation = ++generation_;
+  id_ = platform::ProgramClock().Schedule(NowUs() + std::max<std::int64_t>(delay_us, 0),
+                                          [this, generation, callback = std::move(callback)] {
+                                            if (generation != generation_) return;
+                                            id_ = 0;
+                                            callback();
+                                          });
+}
+
+void ClockTimer::Stop() {
+  if (id_ != 0) platform::ProgramClock().Cancel(id_);
+  id_ = 0;
+  ++generation_;
+}
+
+}  // namespace kit
