@@ -1,7 +1,8 @@
 // The capture window's recording path.
 //  - BM_RealCaptureFifteenSeconds: the window open for its 15 s on the audio server PULSE_SERVER
-//    names (scripts/pulse-test-server); buffers expected at one per 16 ms of real time against
-//    those that came back, and bytes dropped for want of a queued buffer.
+//    names (scripts/pulse-test-server); buffers expected at one per 16 ms of real time from the
+//    first buffer to the close against those that came back, the time to the first buffer, and
+//    bytes dropped for want of a queued buffer.
 //  - BM_FullBufferToPointsDrawn: from the last byte of a buffer to its 256 points drawn on the
 //    board (fake device; the callback thread wakes, re-queues and draws); median and 99th
 //    percentile.
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "capture/capture_routines.h"
@@ -49,12 +51,21 @@ void BM_RealCaptureFifteenSeconds(benchmark::State& state) {
   for (auto _ : state) {
     const auto before = platform::WaveInCountersNow();
     const auto start = Clock::now();
+    Clock::time_point first = start;
+    std::thread watcher([&] {
+      platform::WaitForWaveInData(before.data_notifications + 1, std::chrono::seconds(20));
+      first = Clock::now();
+    });
     LoadDesignerWindow(FormId::CaptureForm, true);  // returns when the window closes itself
-    const double real_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const auto end = Clock::now();
+    watcher.join();
     const auto after = platform::WaveInCountersNow();
+    // The last buffer came back from the stop, partly filled.
     const double buffers = static_cast<double>(after.data_notifications - before.data_notifications);
-    const double expected = real_ms / 16.0;
-    state.counters["real_ms"] = real_ms;
+    const double recording_ms = std::chrono::duration<double, std::milli>(end - first).count();
+    const double expected = 1 + recording_ms / 16.0;
+    state.counters["first_buffer_ms"] = std::chrono::duration<double, std::milli>(first - start).count();
+    state.counters["recording_ms"] = recording_ms;
     state.counters["buffers"] = buffers;
     state.counters["expected"] = expected;
     state.counters["lost"] = std::max(0.0, expected - buffers);
