@@ -69,16 +69,16 @@ bool WorkersSettled(const Scheduler& s) {
 
 void EnqueueUiTask(std::function<void()> task, bool is_activity, Worker* blocked) {
   Scheduler& s = TheScheduler();
-  QObject* receiver;
-  {
-    std::lock_guard lock(s.mutex);
-    s.tasks.push_back(std::move(task));
-    SetState(s, blocked, ThreadState::BlockedOnUi);
-    if (is_activity) NoteActivity(s);
-    receiver = s.dispatcher;
-  }
-  // A plain QEvent: the task itself travels through our own locked queue.
-  QCoreApplication::postEvent(receiver, new QEvent(TaskEventType()));
+  std::lock_guard lock(s.mutex);
+  // Once the application is gone nothing runs on the UI thread any more: the call is dropped
+  // and a worker waiting for it waits until the process ends.
+  if (!s.dispatcher) return;
+  s.tasks.push_back(std::move(task));
+  SetState(s, blocked, ThreadState::BlockedOnUi);
+  if (is_activity) NoteActivity(s);
+  // A plain QEvent: the task itself travels through our own locked queue. Posted under the
+  // lock so that it never races the application's destruction.
+  QCoreApplication::postEvent(s.dispatcher, new QEvent(TaskEventType()));
 }
 
 void UiRoundTrip() {
@@ -86,7 +86,7 @@ void UiRoundTrip() {
   std::uint64_t ticket;
   {
     std::lock_guard lock(s.mutex);
-    if (!s.started) return;
+    if (!s.started || !s.dispatcher) return;
     ticket = ++s.probes_posted;
   }
   EnqueueUiTask(
@@ -119,6 +119,14 @@ void StartUiDispatcher() {
   Scheduler& s = TheScheduler();
   detail::TaskEventType();
   auto* dispatcher = new detail::Dispatcher;  // deliberately never deleted
+  // Threads may outlive the application object (a test's main returns): from its destruction
+  // on, nothing is posted and its event dispatcher is not woken.
+  qAddPostRoutine([] {
+    Scheduler& scheduler = TheScheduler();
+    std::lock_guard lock(scheduler.mutex);
+    scheduler.dispatcher = nullptr;
+    scheduler.ui_events = nullptr;
+  });
   std::lock_guard lock(s.mutex);
   s.dispatcher = dispatcher;
   s.ui_events = QThread::currentThread()->eventDispatcher();
