@@ -66,6 +66,7 @@ class ClockTimer {
   void Start(std::int64_t delay_us, std::function<void()> callback);
   void Stop();
   bool Active() const { return id_ != 0; }
+  static int ActiveCount();  // timers of the toolkit waiting to fire
 
  private:
   platform::TimerId id_ = 0;

@@ -176,4 +176,11 @@ QWidget* WindowWidget(Handle window_id) {
 
 int ReleaseCount() { return kit::TheRegistry().release_count; }
 
+int ActiveTimerCount() { return kit::ClockTimer::ActiveCount(); }
+
+QImage RenderWindow(Handle window_id) {
+  auto window = kit::FindWindow(window_id);
+  return window ? window->Render().copy() : QImage();
+}
+
 }  // namespace kit_testing

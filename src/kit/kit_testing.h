@@ -73,4 +73,8 @@ std::optional<KitRect> PopupItemRect(int n);
 
 QWidget* WindowWidget(Handle window_id);  // the widget that takes the window's input
 int ReleaseCount();                        // Release() calls on controls and windows so far
+// Toolkit timers and animations waiting on the program clock (0 for an idle program).
+int ActiveTimerCount();
+// The window's image as the toolkit painted it (device pixels), brought up to date.
+QImage RenderWindow(Handle window_id);
 }  // namespace kit_testing

@@ -215,19 +215,30 @@ void SetThemeFromImage(const QImage& image) {
 
 std::int64_t NowUs() { return platform::ProgramClock().NowUs(); }
 
+namespace {
+int active_timers = 0;  // UI thread only
+}  // namespace
+
+int ClockTimer::ActiveCount() { return active_timers; }
+
 void ClockTimer::Start(std::int64_t delay_us, std::function<void()> callback) {
   Stop();
   const std::uint64_t generation = ++generation_;
+  ++active_timers;
   id_ = platform::ProgramClock().Schedule(NowUs() + std::max<std::int64_t>(delay_us, 0),
                                           [this, generation, callback = std::move(callback)] {
                                             if (generation != generation_) return;
                                             id_ = 0;
+                                            --active_timers;
                                             callback();
                                           });
 }
 
 void ClockTimer::Stop() {
-  if (id_ != 0) platform::ProgramClock().Cancel(id_);
+  if (id_ != 0) {
+    platform::ProgramClock().Cancel(id_);
+    --active_timers;
+  }
   id_ = 0;
   ++generation_;
 }

@@ -1,0 +1,350 @@
+// Behaviour of the individual controls that the program relies on.
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QScreen>
+#include <set>
+
+#include "kit_test_support.h"
+
+namespace {
+
+using namespace kit_test;
+
+TEST(KitTabControl, PagesLieBelowTheTabsAndOneIsShownAtATime) {
+  struct Case {
+    std::optional<int> tab_height;
+    int expected_height;
+  } cases[] = {{std::nullopt, 27}, {40, 40}, {0, 0}};
+  for (const Case& c : cases) {
+    Fixture f;
+    KitTabControl tabs;
+    ASSERT_EQ(tabs.Create(f.window.GetId(), KitMakeRect(10, 90, 700, 380), 0, 0xFF000000, 0x48FFFFFF, 5, 0, c.tab_height), 1);
+    EXPECT_EQ(tabs.GetPage(1), 0);  // no pages yet
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(tabs.AddTab(MakeWideText("page"), {}), i);
+    EXPECT_EQ(tabs.GetPage(0), 0);
+    EXPECT_EQ(tabs.GetPage(9), 0);
+    EXPECT_EQ(kit_testing::Inspect(tabs.GetId())->selected_page, 1);
+    KitLabel label;
+    ASSERT_EQ(label.Create(tabs.GetPage(3), KitMakeRect(105, 20, 500, 20), MakeWideText("p3"), 1, std::nullopt), 1);
+    const auto view = kit_testing::Inspect(label.GetId());
+    EXPECT_EQ(view->parent, tabs.GetPage(3));
+    EXPECT_EQ(view->window_rect.x, 10 + 105);
+    EXPECT_EQ(view->window_rect.y, 90 + c.expected_height + 20);
+    EXPECT_FALSE(view->shown);
+    tabs.Select(3);
+    EXPECT_TRUE(kit_testing::Inspect(label.GetId())->shown);
+    tabs.Select(9);  // no such page: nothing changes
+    EXPECT_EQ(kit_testing::Inspect(tabs.GetId())->selected_page, 3);
+  }
+}
+
+TEST(KitProgressBar, RangeRuleAndSelfRepaint) {
+  struct Case {
+    double v1, v2, v3;
+    int minimum, maximum, position;
+  } cases[] = {
+      {100, 0, 75, 0, 100, 75},
+      {0, 100, 75, 0, 100, 75},
+      {100, 75, 0, 0, 100, 75},
+      {50, 50, 50, 50, 50, 50},
+      {-10, 10, 0, -10, 10, 0},
+  };
+  Fixture f;
+  for (const Case& c : cases) {
+    KitProgressBar bar;
+    ASSERT_EQ(bar.Create(f.window.GetId(), KitMakeRect(190, 270, 300, 30), c.v1, c.v2, c.v3, MakeWideText("正在加载"), 1,
+                         std::nullopt, KitMakeArgb(255, 123, 165, 239), KitMakeArgb(255, 106, 142, 205),
+                         KitArgbFromRgb(0xFFFFFF, 150), KitArgbFromRgb(0x808080, 150), std::nullopt, true),
+              1);
+    const auto view = kit_testing::Inspect(bar.GetId());
+    EXPECT_EQ(view->minimum, c.minimum);
+    EXPECT_EQ(view->maximum, c.maximum);
+    EXPECT_EQ(view->position, c.position);
+    bar.Release();
+  }
+
+  KitProgressBar bar;
+  bar.Create(f.window.GetId(), KitMakeRect(190, 270, 300, 30), 100, 0, 75, MakeWideText("a"), 1, std::nullopt,
+             0xFF7BA5EF, 0xFF6A8ECD, 0x96FFFFFF, 0x96808080, std::nullopt);
+  for (const auto& [position, expected] : {std::pair{2, 2}, {100, 100}, {250, 100}, {-4, 0}}) {
+    bar.Position(position);
+    EXPECT_EQ(kit_testing::Inspect(bar.GetId())->position, expected);
+  }
+  // Without any redraw request the new caption reaches the screen within 10 ms.
+  Clock().Advance(100);
+  QWidget* input = f.input();
+  const QImage before = input->grab().toImage();
+  bar.SetText("编曲智能采样混音86%");
+  bar.Position(86);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(input->grab().toImage(), before);
+  Clock().Advance(10);
+  EXPECT_NE(input->grab().toImage(), before);
+  EXPECT_EQ(kit_testing::Inspect(bar.GetId())->text, "编曲智能采样混音86%");
+}
+
+// The sound-source grid as the loading thread builds it: 17 columns, rows of 25 pixels whose
+// first cell comes with the row and whose other cells are set one by one, columns 1 to 17.
+void LoadingRun(KitGridList& grid, Handle page) {
+  grid.Create(page, KitMakeRect(20, 30, 670, 290), KitMakeArgb(64, 255, 255, 255), std::nullopt, true);
+  const KitTextStyle style = KitMakeTextStyle(0x1220);
+  for (int c = 0; c < 17; ++c) grid.AddColumn(MakeWideText("类音源"), style, 80, {});
+  for (int r = 1; r <= 25; ++r) {
+    grid.AddRow(MakeWideText("已读取"), style, std::nullopt, std::nullopt, {}, 25, 25);
+    for (int c = 1; c <= 17; ++c) grid.SetCell(r - 1, c, MakeWideText("已读取"), style, {});
+  }
+  grid.Transparency(0);
+  grid.Repaint();
+}
+
+TEST(KitGridList, FirstAndSecondLoadingRun) {
+  Fixture f;
+  KitGridList grid;
+  LoadingRun(grid, f.window.GetId());
+  const Handle id = grid.GetId();
+  EXPECT_EQ(kit_testing::Inspect(id)->rows, 25);
+  EXPECT_EQ(kit_testing::Inspect(id)->columns, 17);
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 17; ++c) ASSERT_EQ(kit_testing::GridCellText(id, r, c), "已读取") << r << "," << c;
+  }
+  EXPECT_FALSE(kit_testing::GridCellText(id, 0, 17).has_value());
+  EXPECT_FALSE(kit_testing::GridCellText(id, 25, 0).has_value());
+
+  LoadingRun(grid, f.window.GetId());  // the Create is refused; the rest adds to the grid
+  EXPECT_EQ(grid.GetId(), id);
+  EXPECT_EQ(kit_testing::Inspect(id)->rows, 50);
+  EXPECT_EQ(kit_testing::Inspect(id)->columns, 34);
+  struct Case {
+    int row, column;
+    const char* text;
+  } cases[] = {{0, 0, "已读取"},  {0, 17, "已读取"}, {24, 17, "已读取"}, {0, 18, ""}, {24, 33, ""},
+               {25, 0, "已读取"}, {49, 0, "已读取"}, {25, 1, ""},      {49, 17, ""}, {49, 33, ""}};
+  for (const Case& c : cases) EXPECT_EQ(kit_testing::GridCellText(id, c.row, c.column), c.text) << c.row << "," << c.column;
+  EXPECT_EQ(grid.SetCell(50, 0, MakeWideText("x"), std::nullopt, {}), 0);
+  EXPECT_EQ(grid.SetCell(0, 34, MakeWideText("x"), std::nullopt, {}), 0);
+  EXPECT_EQ(grid.SetCell(-1, 0, MakeWideText("x"), std::nullopt, {}), 0);
+}
+
+TEST(KitGridList, DisabledGridTakesNoInput) {
+  Fixture f;
+  KitGridList grid;
+  LoadingRun(grid, f.window.GetId());
+  grid.EventHandler(&Record);
+  Events().clear();
+  Click(f.input(), CentreOf(grid.GetId()));
+  QWheelEvent wheel(QPointF(CentreOf(grid.GetId())), f.input()->mapToGlobal(QPointF(CentreOf(grid.GetId()))), QPoint(),
+                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(f.input(), &wheel);
+  EXPECT_TRUE(Events().empty());
+}
+
+int g_item_calls = 0;
+std::vector<std::pair<Handle, int>> g_item_events;
+bool g_popup_open_in_handler = true;
+int ItemHandler(Handle, Handle control, int event, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t) {
+  ++g_item_calls;
+  g_item_events.push_back({control, event});
+  g_popup_open_in_handler = kit_testing::OpenPopup() != nullptr;
+  return 0;
+}
+
+TEST(KitPopupMenu, ItemIdsCountSeparatorsAndAChoiceClosesTheMenuFirst) {
+  Fixture f;
+  KitPopupMenu menu;
+  ASSERT_EQ(menu.Create(f.window.GetId()), 1);
+  const char* texts[] = {"进入官网", "检查更新", "分享赢软件免费使用", "帮助中心", "意见反馈", "关于界面...", "", "退出"};
+  for (int n = 1; n <= 8; ++n) {
+    const bool separator = n == 7;
+    menu.AddItem(n, MakeWideText(texts[n - 1]), std::nullopt, {}, separator ? OptInt(1) : std::nullopt, {}, {},
+                 separator ? nullptr : &ItemHandler);
+  }
+  std::set<Handle> ids;
+  for (int n = 1; n <= 8; ++n) ids.insert(menu.GetItemId(n));
+  EXPECT_EQ(ids.size(), 8u);
+  EXPECT_FALSE(ids.count(0));
+  EXPECT_EQ(menu.GetItemId(0), 0);
+  EXPECT_EQ(menu.GetItemId(9), 0);
+  EXPECT_EQ(kit_testing::Inspect(menu.GetItemId(8))->text, "退出");
+  EXPECT_EQ(kit_testing::Inspect(menu.GetItemId(7))->kind, "menu_item");
+
+  ASSERT_EQ(menu.Popup(40, 22), 1);
+  QWidget* popup = kit_testing::OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  // The menu's panel starts at the point given from the window's top-left (its shadow lies
+  // around it).
+  const KitRect first = *kit_testing::PopupItemRect(1);
+  const QPoint panel = popup->mapToGlobal(QPoint(first.x, first.y)) - QPoint(5, 5);
+  EXPECT_EQ(panel, f.form.widget()->mapToGlobal(QPoint(40, 22)));
+
+  // The separator does nothing; item 2 closes the menu, then gets 3 and 1.
+  const KitRect separator = *kit_testing::PopupItemRect(7);
+  Click(popup, QPoint(separator.x + 10, separator.y + separator.height / 2));
+  EXPECT_EQ(g_item_calls, 0);
+  ASSERT_NE(kit_testing::OpenPopup(), nullptr);
+  const KitRect second = *kit_testing::PopupItemRect(2);
+  Click(popup, QPoint(second.x + 10, second.y + second.height / 2));
+  EXPECT_EQ(g_item_events, (std::vector<std::pair<Handle, int>>{{menu.GetItemId(2), KitEventLeftUp},
+                                                                {menu.GetItemId(2), KitEventClick}}));
+  EXPECT_FALSE(g_popup_open_in_handler);
+  EXPECT_EQ(kit_testing::OpenPopup(), nullptr);
+}
+
+TEST(KitPopupMenu, KeptInsideTheDesktop) {
+  Fixture f;
+  KitPopupMenu menu;
+  menu.Create(f.window.GetId());
+  menu.AddItem(1, MakeWideText("退出"), std::nullopt, {}, std::nullopt, {}, {}, &ItemHandler);
+  const QRect desktop = f.form.widget()->screen()->availableGeometry();
+  for (const QPoint at : {QPoint(5000, 5000), QPoint(-5000, -5000), QPoint(710, 470)}) {
+    menu.Popup(at.x(), at.y());
+    ASSERT_NE(kit_testing::OpenPopup(), nullptr);
+    EXPECT_TRUE(desktop.contains(kit_testing::OpenPopup()->geometry())) << at.x();
+    kit_testing::OpenPopup()->hide();
+  }
+}
+
+TEST(KitComboBox, PickingAnEntryShowsItInTheBox) {
+  Fixture f;
+  KitComboBox combo;
+  ASSERT_EQ(combo.Create(f.window.GetId(), KitMakeRect(115, 50, 80, 24), 160, 24, 0xFF3E98D7, 0x0A9488C7,
+                         MakeWideText("默认音阶"), 0xFFFFFFFF, 0xFF0088FF, KitMakeTextStyle(0x1220), {}, {}, {}, 0x0AFFFFFF),
+            1);
+  const char* keys[] = {"C", "#C", "D", "#D", "E", "F", "#F", "G", "#G", "A", "#A", "B"};
+  for (int n = 1; n <= 12; ++n) combo.AddItem(n, MakeWideText(keys[n - 1]), KitMakeTextStyle(0x1220), {}, {}, 0xFFFFFFFF);
+  auto view = kit_testing::Inspect(combo.GetId());
+  EXPECT_EQ(view->items.size(), 12u);
+  EXPECT_EQ(view->items[1], "#C");
+  EXPECT_EQ(view->selected_item, 0);
+  EXPECT_EQ(view->text, "默认音阶");
+
+  Click(f.input(), CentreOf(combo.GetId()));
+  QWidget* list = kit_testing::OpenPopup();
+  ASSERT_NE(list, nullptr);
+  EXPECT_LE(list->height(), 160 + 2 * 8);
+  // Entry 12 lies below the list's height: it is scrolled into view to be picked.
+  const KitRect last = *kit_testing::PopupItemRect(12);
+  EXPECT_LE(last.y + last.height, list->height());
+  Click(list, QPoint(last.x + 5, last.y + last.height / 2));
+  EXPECT_EQ(kit_testing::OpenPopup(), nullptr);
+  view = kit_testing::Inspect(combo.GetId());
+  EXPECT_EQ(view->selected_item, 12);
+  EXPECT_EQ(view->text, "B");
+}
+
+TEST(KitEditBox, TypingSelectionDeletionCopyAndInputMethod) {
+  Fixture f;
+  KitEditBox edit;
+  ASSERT_EQ(edit.Create(f.window.GetId(), KitMakeRect(330, 140, 80, 24), MakeWideText(""), std::nullopt, {}, {}, {},
+                        0x80FFFFFF),
+            1);
+  edit.EventHandler(&Record);
+  const Handle id = edit.GetId();
+  QWidget* input = f.input();
+  Click(input, CentreOf(id));
+  auto type = [&](const QString& text) {
+    for (QChar c : text) Key(input, 0, Qt::NoModifier, QString(c));
+  };
+  auto text = [&] { return kit_testing::Inspect(id)->text; };
+
+  Events().clear();
+  type("120");
+  EXPECT_EQ(text(), "120");
+  EXPECT_EQ(CodesOf(id, {KitEventChar}).size(), 3u);
+  EXPECT_EQ(CodesOf(id, {KitEventEditChanged}).size(), 3u);
+
+  struct Step {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* expected;
+  } steps[] = {
+      {Qt::Key_Backspace, Qt::NoModifier, "12"},
+      {Qt::Key_Home, Qt::NoModifier, "12"},
+      {Qt::Key_Delete, Qt::NoModifier, "2"},
+      {Qt::Key_End, Qt::NoModifier, "2"},
+  };
+  for (const Step& s : steps) {
+    Key(input, s.key, s.modifiers);
+    EXPECT_EQ(text(), s.expected);
+  }
+  type("拍子");
+  EXPECT_EQ(text(), "2拍子");
+  // Shift+Left twice selects "拍子"; Ctrl+C copies it; typing replaces it.
+  Key(input, Qt::Key_Left, Qt::ShiftModifier);
+  Key(input, Qt::Key_Left, Qt::ShiftModifier);
+  QGuiApplication::clipboard()->setText("old");
+  Key(input, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "拍子");
+  EXPECT_EQ(text(), "2拍子");
+  type("0");
+  EXPECT_EQ(text(), "20");
+  // Ctrl+A then Backspace empties the box.
+  Key(input, Qt::Key_A, Qt::ControlModifier);
+  Key(input, Qt::Key_Backspace);
+  EXPECT_EQ(text(), "");
+
+  // Input method: the composition shows without changing the text; the commit goes in.
+  QInputMethodEvent compose(QStringLiteral("pai"), {});
+  QApplication::sendEvent(input, &compose);
+  EXPECT_EQ(text(), "");
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("拍"));
+  QApplication::sendEvent(input, &commit);
+  EXPECT_EQ(text(), "拍");
+
+  // SetText replaces the text; typing goes on at its end.
+  edit.SetText("96");
+  type("1");
+  EXPECT_EQ(text(), "961");
+}
+
+TEST(KitEditBox, MouseDragSelects) {
+  Fixture f;
+  KitEditBox edit;
+  edit.Create(f.window.GetId(), KitMakeRect(100, 100, 200, 24), MakeWideText("abcdef"), KitMakeTextStyle(0x1220));
+  QWidget* input = f.input();
+  const KitRect r = kit_testing::Inspect(edit.GetId())->window_rect;
+  Move(input, QPoint(r.x + 2, r.y + 12));
+  Press(input, QPoint(r.x + 2, r.y + 12));
+  SendMouse(input, QEvent::MouseMove, QPoint(r.x + 190, r.y + 12), Qt::LeftButton);
+  Release(input, QPoint(r.x + 190, r.y + 12));
+  QGuiApplication::clipboard()->clear();
+  Key(input, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "abcdef");
+}
+
+}  // namespace
+
+namespace {
+
+Bytes ReadAsset(const char* relative) {
+  const char* root = std::getenv("TAMBLIX_SOURCE_DIR");
+  QFile file(QString::fromUtf8(std::string(root ? root : ".") + "/assets/" + relative));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  return Bytes(bytes.begin(), bytes.end());
+}
+
+TEST(KitGifBox, FramesStepOnTheClockOnlyWhileShown) {
+  const Bytes gif = ReadAsset("image/Loding.gif");
+  ASSERT_FALSE(gif.empty());
+  Fixture f;
+  KitGifBox box;
+  ASSERT_EQ(box.Create(f.window.GetId(), KitMakeRect(150, 45, 400, 250), gif), 1);
+  const QImage first = kit_testing::RenderWindow(f.window.GetId());
+  EXPECT_EQ(kit_testing::ActiveTimerCount(), 1);
+  Clock().Advance(200);
+  EXPECT_NE(kit_testing::RenderWindow(f.window.GetId()), first);
+  box.Visible(false);
+  EXPECT_EQ(kit_testing::ActiveTimerCount(), 0);
+  box.Visible(true);
+  EXPECT_EQ(kit_testing::ActiveTimerCount(), 1);
+  f.window.Visible(false);
+  EXPECT_EQ(kit_testing::ActiveTimerCount(), 0);
+  // A second Create of the live box is refused and changes nothing.
+  EXPECT_EQ(box.Create(f.window.GetId(), KitMakeRect(0, 0, 10, 10), gif), 0);
+  EXPECT_EQ(kit_testing::Inspect(box.GetId())->rect.width, 400);
+}
+
+}  // namespace
