@@ -13,6 +13,9 @@ constexpr int kSteps = 30;
 bool PassToButton(Handle, UnitMessage) { return false; }
 
 void StartAnimation(FadeButton& button, int position) {
+  // Marked before the thread runs: a paint that comes first (the button repaints as the cursor
+  // enters it) must not draw the new state's image opaque over the fade.
+  button.SetAnimating(1);
   ReleaseThreadHandle(button.Thread());
   button.SetThread(StartThread(&FadeButtonAnimateThread, position));
 }

@@ -1,5 +1,5 @@
-// The terms window's image buttons cross-fade between their images; watched on the minimise
-// button through real mouse input and the pixels the window shows.
+// The terms window's image buttons cross-fade between their images; watched through real mouse
+// input and the pixels the window shows.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -11,14 +11,15 @@
 TAMBLIX_DECLARE_EMBEDDED(embedded_terms_minimize_normal_bmp)
 TAMBLIX_DECLARE_EMBEDDED(embedded_terms_minimize_hover_bmp)
 TAMBLIX_DECLARE_EMBEDDED(embedded_terms_minimize_pressed_bmp)
+TAMBLIX_DECLARE_EMBEDDED(embedded_terms_close_normal_bmp)
+TAMBLIX_DECLARE_EMBEDDED(embedded_terms_close_hover_bmp)
+TAMBLIX_DECLARE_EMBEDDED(embedded_terms_close_pressed_bmp)
 
 using namespace welcome_test;
 using scenario::Driver;
 
 namespace {
 
-constexpr int kMinimizePosition = 2;  // wrapped third
-const QPoint kMinimizeAt(313, 16);
 constexpr int kStepMs = 20;
 constexpr int kTolerance = 6;  // rounding of 30 successive blends
 
@@ -26,29 +27,51 @@ QImage Bmp(const unsigned char* data, std::size_t size) {
   return QImage::fromData(data, static_cast<int>(size), "BMP").convertToFormat(QImage::Format_RGB32);
 }
 
-// The three images of the minimise button and a pixel where all three differ most.
-struct MinimizeImages {
-  QImage normal = Bmp(embedded_terms_minimize_normal_bmp, embedded_terms_minimize_normal_bmp_size);
-  QImage hover = Bmp(embedded_terms_minimize_hover_bmp, embedded_terms_minimize_hover_bmp_size);
-  QImage pressed =
-      Bmp(embedded_terms_minimize_pressed_bmp, embedded_terms_minimize_pressed_bmp_size);
+// A wrapped button, its three images and a pixel where the two images of a fade differ most.
+struct Button {
+  UnitRef unit;
+  int position;  // in FadeButtons
+  QPoint at;     // in the window
+  QImage normal, hover, pressed;
   QPoint probe;
 
-  MinimizeImages() {
+  Button& ProbeBetween(const QImage& from, const QImage& to) {
     int best = -1;
-    for (int y = 0; y < normal.height(); ++y) {
-      for (int x = 0; x < normal.width(); ++x) {
-        const int spread = std::min({ColorDistance(normal.pixel(x, y), hover.pixel(x, y)),
-                                     ColorDistance(hover.pixel(x, y), pressed.pixel(x, y)),
-                                     ColorDistance(normal.pixel(x, y), pressed.pixel(x, y))});
-        if (spread > best) best = spread, probe = QPoint(x, y);
+    for (int y = 0; y < from.height(); ++y) {
+      for (int x = 0; x < from.width(); ++x) {
+        const int distance = ColorDistance(from.pixel(x, y), to.pixel(x, y));
+        if (distance > best) best = distance, probe = QPoint(x, y);
       }
     }
+    return *this;
   }
   QRgb Normal() const { return normal.pixel(probe); }
   QRgb Hover() const { return hover.pixel(probe); }
   QRgb Pressed() const { return pressed.pixel(probe); }
+  QRgb Shown(Driver& d) const { return d.Grab(FormId::TermsForm).pixel(at + probe); }
+  FadeButton& Wrapper() const { return FadeButtons[position]; }
 };
+
+Button MinimizeButton() {
+  return {kMinimize,
+          2,
+          QPoint(313, 16),
+          Bmp(embedded_terms_minimize_normal_bmp, embedded_terms_minimize_normal_bmp_size),
+          Bmp(embedded_terms_minimize_hover_bmp, embedded_terms_minimize_hover_bmp_size),
+          Bmp(embedded_terms_minimize_pressed_bmp, embedded_terms_minimize_pressed_bmp_size),
+          {}};
+}
+
+// Safe to hover and press; a click would end the program.
+Button CloseButton() {
+  return {kClose,
+          3,
+          QPoint(345, 16),
+          Bmp(embedded_terms_close_normal_bmp, embedded_terms_close_normal_bmp_size),
+          Bmp(embedded_terms_close_hover_bmp, embedded_terms_close_hover_bmp_size),
+          Bmp(embedded_terms_close_pressed_bmp, embedded_terms_close_pressed_bmp_size),
+          {}};
+}
 
 // Where `steps` blends of the fade take a pixel from `from` toward `to`.
 QRgb AfterSteps(QRgb from, QRgb to, int steps) {
@@ -61,71 +84,69 @@ QRgb AfterSteps(QRgb from, QRgb to, int steps) {
   return qRgb(int(c[0] + 0.5), int(c[1] + 0.5), int(c[2] + 0.5));
 }
 
-QRgb Shown(Driver& d, const MinimizeImages& images) {
-  return d.Grab(FormId::TermsForm).pixel(kMinimizeAt + images.probe);
-}
-
-FadeButton& Minimize() { return FadeButtons[kMinimizePosition]; }
-
 // The terms window after its slide-in, with every fade at rest.
 void OpenTermsAtRest(Driver& d) {
   AdvanceTo(d, kTermsSettledMs + 700);
   ASSERT_EQ(FadeButtons.Size(), 5u);
-  ASSERT_EQ(Minimize().Animating(), 0);
+  for (std::size_t i = 0; i < FadeButtons.Size(); ++i) ASSERT_EQ(FadeButtons[i].Animating(), 0);
 }
+
+void Steps(Driver& d, int steps) { d.Advance(std::int64_t{kStepMs} * steps); }
 
 TEST(FadeButtonScenario, EnteringFadesToHoverAndLeavingFadesBack) {
   scenario::RunScenario({}, [](Driver& d) {
-    const MinimizeImages images;
-    ASSERT_GT(ColorDistance(images.Normal(), images.Hover()), 60) << "a probe that shows the fade";
+    const Button close = CloseButton().ProbeBetween(CloseButton().normal, CloseButton().hover);
     OpenTermsAtRest(d);
-    EXPECT_LE(ColorDistance(Shown(d, images), images.Normal()), 1) << "first paint: normal";
+    EXPECT_LE(ColorDistance(close.Shown(d), close.Normal()), 1) << "first paint: normal";
 
-    d.HoverUnit(kMinimize);
-    EXPECT_EQ(Minimize().Hover(), 1);
+    d.HoverUnit(close.unit);
+    EXPECT_EQ(close.Wrapper().Hover(), 1);
     // The first blend is drawn at once, then one every 20 ms; paints meanwhile draw nothing,
     // so the middle of the fade is neither image.
     int drawn = 1;
     for (int steps : {1, 5, 19, 20, 30}) {
-      d.Advance(std::int64_t{kStepMs} * (steps - drawn));
+      Steps(d, steps - drawn);
       drawn = steps;
-      EXPECT_LE(ColorDistance(Shown(d, images), AfterSteps(images.Normal(), images.Hover(), steps)),
+      EXPECT_LE(ColorDistance(close.Shown(d), AfterSteps(close.Normal(), close.Hover(), steps)),
                 kTolerance)
           << "after " << steps << " steps";
     }
-    EXPECT_GT(ColorDistance(Shown(d, images), images.Normal()), 50);
-    d.Advance(kStepMs);
-    EXPECT_EQ(Minimize().Animating(), 0) << "30 steps, then the thread ends";
+    Steps(d, 1);
+    EXPECT_EQ(close.Wrapper().Animating(), 0) << "30 steps, then the thread ends";
 
     // The capture taken on entering brings the next move to the button, wherever it is.
-    const QRgb hovered = Shown(d, images);
-    d.MoveMouseAway();
-    EXPECT_EQ(Minimize().Hover(), 0);
-    d.Advance(std::int64_t{kStepMs} * 30);
-    EXPECT_LE(ColorDistance(Shown(d, images), AfterSteps(hovered, images.Normal(), 30)), kTolerance);
-    EXPECT_EQ(d.Read(kTermsWindow, Property::WindowState), 0);
+    const QRgb hovered = close.Shown(d);
+    d.HoverUnit(kSiteLine);
+    EXPECT_EQ(close.Wrapper().Hover(), 0);
+    Steps(d, 5);
+    EXPECT_LE(ColorDistance(close.Shown(d), AfterSteps(hovered, close.Normal(), 6)), kTolerance);
+    Steps(d, 25);
+    EXPECT_LE(ColorDistance(close.Shown(d), AfterSteps(hovered, close.Normal(), 30)), kTolerance);
   });
 }
 
 TEST(FadeButtonScenario, PressFadesToPressedAndReleaseToHoverThenClicks) {
   scenario::RunScenario({}, [](Driver& d) {
-    const MinimizeImages images;
+    const Button minimize =
+        MinimizeButton().ProbeBetween(MinimizeButton().hover, MinimizeButton().pressed);
     OpenTermsAtRest(d);
-    d.HoverUnit(kMinimize);
-    d.Advance(std::int64_t{kStepMs} * 31);
-    const QRgb hovered = Shown(d, images);
+    d.HoverUnit(minimize.unit);
+    Steps(d, 31);
+    const QRgb hovered = minimize.Shown(d);
 
-    d.PressUnit(kMinimize);
-    EXPECT_EQ(Minimize().Pressed(), 1);
-    d.Advance(std::int64_t{kStepMs} * 29);
-    const QRgb pressed = Shown(d, images);
-    EXPECT_LE(ColorDistance(pressed, AfterSteps(hovered, images.Pressed(), 30)), kTolerance);
+    d.PressUnit(minimize.unit);
+    EXPECT_EQ(minimize.Wrapper().Pressed(), 1);
+    Steps(d, 29);
+    const QRgb pressed = minimize.Shown(d);
+    EXPECT_LE(ColorDistance(pressed, AfterSteps(hovered, minimize.Pressed(), 30)), kTolerance);
     EXPECT_EQ(d.Read(kTermsWindow, Property::WindowState), 0) << "no click before the release";
 
-    d.ReleaseUnit(kMinimize);
-    EXPECT_EQ(Minimize().Pressed(), 0);
-    d.Advance(std::int64_t{kStepMs} * 29);
-    EXPECT_LE(ColorDistance(Shown(d, images), AfterSteps(pressed, images.Hover(), 30)), kTolerance);
+    d.ReleaseUnit(minimize.unit);
+    EXPECT_EQ(minimize.Wrapper().Pressed(), 0);
+    EXPECT_EQ(minimize.Wrapper().Hover(), 1);
+    Steps(d, 29);
+    EXPECT_LE(ColorDistance(minimize.Shown(d), AfterSteps(pressed, minimize.Hover(), 30)),
+              kTolerance);
     EXPECT_EQ(d.Read(kTermsWindow, Property::WindowState), 2)
         << "the button still saw both messages and ran its click handler";
   });
@@ -133,24 +154,25 @@ TEST(FadeButtonScenario, PressFadesToPressedAndReleaseToHoverThenClicks) {
 
 TEST(FadeButtonScenario, LeavingWhilePressedFadesToNormalWithoutClick) {
   scenario::RunScenario({}, [](Driver& d) {
-    const MinimizeImages images;
+    const Button close = CloseButton().ProbeBetween(CloseButton().pressed, CloseButton().normal);
     OpenTermsAtRest(d);
-    d.HoverUnit(kMinimize);
-    d.PressUnit(kMinimize);
-    d.Advance(std::int64_t{kStepMs} * 31);
+    d.HoverUnit(close.unit);
+    d.PressUnit(close.unit);
+    Steps(d, 31);
+    const QRgb pressed = close.Shown(d);
 
-    d.MoveMouseAway();
-    EXPECT_EQ(Minimize().Hover(), 0);
-    EXPECT_EQ(Minimize().Pressed(), 1);
-    d.Advance(std::int64_t{kStepMs} * 31);
-    EXPECT_LE(ColorDistance(Shown(d, images), images.Normal()), kTolerance + 2);
+    d.HoverUnit(kSiteLine);  // dragged off with the button held
+    EXPECT_EQ(close.Wrapper().Hover(), 0);
+    EXPECT_EQ(close.Wrapper().Pressed(), 1);
+    Steps(d, 29);
+    EXPECT_LE(ColorDistance(close.Shown(d), AfterSteps(pressed, close.Normal(), 30)), kTolerance);
 
-    // Let go elsewhere: the held capture brings the release to the button, which is no click.
+    // Let go elsewhere: the capture still held brings the release to the button: no click.
     d.ReleaseUnit(kSiteLine);
-    EXPECT_EQ(Minimize().Pressed(), 0);
-    d.Advance(std::int64_t{kStepMs} * 31);
-    EXPECT_LE(ColorDistance(Shown(d, images), images.Normal()), kTolerance);
-    EXPECT_EQ(d.Read(kTermsWindow, Property::WindowState), 0);
+    EXPECT_EQ(close.Wrapper().Pressed(), 0);
+    Steps(d, 31);
+    EXPECT_LE(ColorDistance(close.Shown(d), close.Normal()), kTolerance);
+    EXPECT_TRUE(d.IsShown(kTermsWindow));
   });
 }
 
@@ -165,22 +187,23 @@ class FadeOnPressScenario : public testing::TestWithParam<FadeOnPressRow> {};
 TEST_P(FadeOnPressScenario, PressedImageIsOpaqueForFourStepsUnlessItFades) {
   const FadeOnPressRow row = GetParam();
   scenario::RunScenario({}, [&row](Driver& d) {
-    const MinimizeImages images;
+    const Button minimize =
+        MinimizeButton().ProbeBetween(MinimizeButton().hover, MinimizeButton().pressed);
     OpenTermsAtRest(d);
-    d.HoverUnit(kMinimize);
-    d.Advance(std::int64_t{kStepMs} * 31);
-    const QRgb hovered = Shown(d, images);
+    d.HoverUnit(minimize.unit);
+    Steps(d, 31);
+    const QRgb hovered = minimize.Shown(d);
 
     FadeOnPress.store(row.fade_on_press);
-    d.PressUnit(kMinimize);
-    const QRgb first = Shown(d, images);
+    d.PressUnit(minimize.unit);
+    const QRgb first = minimize.Shown(d);
     if (row.opaque_at_once) {
-      EXPECT_LE(ColorDistance(first, images.Pressed()), 1);
+      EXPECT_LE(ColorDistance(first, minimize.Pressed()), 1);
     } else {
-      EXPECT_LE(ColorDistance(first, AfterSteps(hovered, images.Pressed(), 1)), 2);
+      EXPECT_LE(ColorDistance(first, AfterSteps(hovered, minimize.Pressed(), 1)), 2);
     }
-    d.Advance(std::int64_t{kStepMs} * 4);
-    EXPECT_EQ(Minimize().Animating(), row.animating_after_four_steps);
+    Steps(d, 4);
+    EXPECT_EQ(minimize.Wrapper().Animating(), row.animating_after_four_steps);
   });
 }
 

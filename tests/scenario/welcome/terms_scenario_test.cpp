@@ -108,6 +108,9 @@ TEST(TermsScenario, NextOpensTheMainWindowOnlyWithThePanelOpen) {
     d.Advance(400);
     d.ClickUnit(kNext);
     EXPECT_TRUE(d.IsLoaded(FormId::MainForm));
+    // The main window's decoder message holds the load until it is answered; then the terms
+    // window closes.
+    if (d.MessageBox()) d.AnswerMessageBox();
     EXPECT_FALSE(d.IsLoaded(FormId::TermsForm));
     EXPECT_FALSE(std::filesystem::exists(marker)) << "deleted as the terms window closed";
 

@@ -10,7 +10,7 @@
 
 #include "platform/basic_types.h"
 #include "runtime/designer_runtime.h"
-#include "scenario.h"
+#include "support/scenario.h"
 
 namespace welcome_test {
 
