@@ -48,12 +48,15 @@ class WaveInTest : public ::testing::Test {
   std::shared_ptr<FakeWaveInDevice> fake_ = std::make_shared<FakeWaveInDevice>();
   WaveInRecorder recorder_;
   WaveInHandle device_ = 0;
+  // Alive until TearDown has closed the device, which returns what is still queued.
+  Bytes first_ = Bytes(512), second_ = Bytes(512);
+  WaveHeaderRecord a_, b_;
 };
 
 TEST_F(WaveInTest, FillsQueuedBuffersInOrderOnTheCallbackThread) {
   Open();
-  Bytes first(512), second(512);
-  WaveHeaderRecord a, b;
+  Bytes &first = first_, &second = second_;
+  WaveHeaderRecord &a = a_, &b = b_;
   Queue(a, first);
   Queue(b, second);
   ASSERT_EQ(WaveInStart(device_), WaveInOk);
@@ -90,8 +93,8 @@ TEST_F(WaveInTest, FillsQueuedBuffersInOrderOnTheCallbackThread) {
 TEST_F(WaveInTest, BytesArrivingBeforeTheRequeueFillTheNextBuffer) {
   recorder_.SetRequeue(true);
   Open();
-  Bytes buffer(512);
-  WaveHeaderRecord header;
+  Bytes& buffer = first_;
+  WaveHeaderRecord& header = a_;
   Queue(header, buffer);
   ASSERT_EQ(WaveInStart(device_), WaveInOk);
   const auto before = WaveInCountersNow();
@@ -112,8 +115,8 @@ TEST_F(WaveInTest, BytesArrivingBeforeTheRequeueFillTheNextBuffer) {
 
 TEST_F(WaveInTest, ResetReturnsTheQueuedBufferOnceAndStopsRecording) {
   Open();
-  Bytes buffer(512);
-  WaveHeaderRecord header;
+  Bytes& buffer = first_;
+  WaveHeaderRecord& header = a_;
   Queue(header, buffer);
   fake_->Feed(Ramp(64));  // not started: dropped
   ASSERT_EQ(WaveInStart(device_), WaveInOk);
@@ -122,6 +125,7 @@ TEST_F(WaveInTest, ResetReturnsTheQueuedBufferOnceAndStopsRecording) {
   ASSERT_EQ(WaveInReset(device_), WaveInOk);
   EXPECT_FALSE(fake_->StreamStarted());
   fake_->Feed(Ramp(512));  // stopped: dropped
+  ASSERT_TRUE(WaitForWaveInCallbacks());  // the returned header is the test's again
   EXPECT_EQ(WaveInUnprepareHeader(device_, &header, sizeof header), WaveInOk);
   EXPECT_EQ(WaveInReset(device_), WaveInOk);  // nothing queued: nothing returned
   ASSERT_EQ(WaveInClose(device_), WaveInOk);
@@ -140,8 +144,8 @@ TEST_F(WaveInTest, ResetReturnsTheQueuedBufferOnceAndStopsRecording) {
 
 TEST_F(WaveInTest, CloseReturnsWhatIsStillQueuedBeforeItsCloseNotification) {
   Open();
-  Bytes first(512), second(512);
-  WaveHeaderRecord a, b;
+  Bytes &first = first_, &second = second_;
+  WaveHeaderRecord &a = a_, &b = b_;
   Queue(a, first);
   Queue(b, second);
   ASSERT_EQ(WaveInStart(device_), WaveInOk);
@@ -165,8 +169,8 @@ TEST_F(WaveInTest, CloseReturnsWhatIsStillQueuedBeforeItsCloseNotification) {
 TEST_F(WaveInTest, CloseFromTheCallbackItselfDoesNotWaitForItself) {
   recorder_.SetCloseOnData(true);
   Open();
-  Bytes buffer(512);
-  WaveHeaderRecord header;
+  Bytes& buffer = first_;
+  WaveHeaderRecord& header = a_;
   Queue(header, buffer);
   ASSERT_EQ(WaveInStart(device_), WaveInOk);
   fake_->Feed(Ramp(512));
@@ -180,8 +184,8 @@ TEST_F(WaveInTest, CloseFromTheCallbackItselfDoesNotWaitForItself) {
 
 TEST_F(WaveInTest, BrokenStreamStopsFillingButResetAndCloseStillWork) {
   Open();
-  Bytes buffer(512);
-  WaveHeaderRecord header;
+  Bytes& buffer = first_;
+  WaveHeaderRecord& header = a_;
   Queue(header, buffer);
   ASSERT_EQ(WaveInStart(device_), WaveInOk);
   fake_->Feed(Ramp(10));
@@ -200,8 +204,9 @@ TEST_F(WaveInTest, BrokenStreamStopsFillingButResetAndCloseStillWork) {
 
 TEST_F(WaveInTest, HeaderMisuseIsRefused) {
   Open();
-  Bytes buffer(512);
-  WaveHeaderRecord header{buffer.data(), 512};
+  Bytes& buffer = first_;
+  WaveHeaderRecord& header = a_;
+  header = {buffer.data(), 512};
   EXPECT_EQ(WaveInAddBuffer(device_, &header, sizeof header), WaveInUnprepared);
   EXPECT_EQ(WaveInPrepareHeader(device_, &header, sizeof header - 1), WaveInInvalidParameter);
   EXPECT_EQ(WaveInPrepareHeader(device_, nullptr, sizeof header), WaveInInvalidParameter);
