@@ -74,6 +74,7 @@ FormLayout MakeTermsForm() {
   form.width = 388;
   form.height = 409;
   form.frameless = true;
+  form.drag_moves = true;  // it has no title bar to be moved by
   form.visible = false;  // the created handler shows it once its controls are parked
   form.back_color = kBack;
   form.on_created = "OnTermsFormCreated";

@@ -57,6 +57,7 @@ struct FormLayout {
   const char* name = "";       // "StartForm"
   int x = 50, y = 50, width = 0, height = 0;
   bool frameless = true;
+  bool drag_moves = false;     // a left drag on the window's own background moves it
   const char* title = "";
   bool visible = true;         // shown when loaded
   std::uint32_t back_color = kDefaultColor;  // COLORREF
