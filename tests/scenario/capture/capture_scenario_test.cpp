@@ -62,6 +62,7 @@ TEST(CaptureWindow, DrawsEachFullBufferAndHandsTheOtherOneToTheDevice) {
       // The board shows this buffer only: it was cleared first.
       EXPECT_EQ(BoardRows(d), RowsOf(step.fed));
     }
+    d.Advance(kCaptureAutoCloseMs);
   });
 }
 
@@ -104,10 +105,11 @@ TEST(CaptureWindow, StopGivesNothingBackAndAStartRecordsAgain) {
     Sync(d);
     EXPECT_EQ(fake->StreamsOpened(), 2);
     EXPECT_EQ(CaptureHeader.data, queued);
-    EXPECT_EQ(CaptureBufferB, kFalling);
+    EXPECT_EQ(CaptureBufferA, kFalling);
     fake->Feed(kRamp);
     Sync(d);
     EXPECT_EQ(BoardRows(d), RowsOf(kRamp));
+    d.Advance(kCaptureAutoCloseMs);
   });
 }
 

@@ -14,7 +14,7 @@
 #include "platform/wave_in.h"
 #include "platform/wave_in_device.h"
 #include "runtime/runtime_testing.h"
-#include "scenario.h"
+#include "support/scenario.h"
 
 namespace capture_test {
 
@@ -38,12 +38,15 @@ inline void RunOnMainWindow(const std::function<void(Driver&)>& body) {
   });
 }
 
-inline void OpenCaptureWindow(Driver& d) { d.Click(StepButtons[11].GetId()); }
-
 // The device's notifications delivered and what they posted to the UI thread done.
 inline void Sync(Driver& d) {
   ASSERT_TRUE(platform::WaitForWaveInCallbacks());
   d.Settle();
+}
+
+inline void OpenCaptureWindow(Driver& d) {
+  d.Click(StepButtons[11].GetId());
+  Sync(d);
 }
 
 inline Text StatusText(Driver& d) { return d.Control(MainLabels[3].GetId()).text; }
