@@ -66,8 +66,8 @@ void ComboBoxControl::OpenList() {
   const int content = static_cast<int>(items.size()) * item_height + 2 * kListPadding;
   const int height = std::max(std::min(list_height, content), item_height + 2 * kListPadding);
   const QRect box = WindowRect();
-  const QSize size(std::max(box.width(), 60) + 2 * kPopupShadow, height + 2 * kPopupShadow);
-  const QPoint at = window->surface->mapToGlobal(QPoint(box.left(), box.bottom() + 3)) - QPoint(kPopupShadow, kPopupShadow);
+  const QSize size(std::max(box.width(), 60) + kPopupShadow, height + kPopupShadow);
+  const QPoint at = window->surface->mapToGlobal(QPoint(box.left(), box.bottom() + 3));
   popup->Open(at, size);
   Invalidate();
 }
@@ -95,7 +95,7 @@ ComboPopup::ComboPopup(QWidget* parent, std::weak_ptr<ComboBoxControl> combo)
 }
 
 QRectF ComboPopup::Panel() const {
-  return QRectF(rect()).adjusted(kPopupShadow, kPopupShadow, -kPopupShadow, -kPopupShadow);
+  return PopupPanel(this);
 }
 
 QRectF ComboPopup::Viewport() const {
@@ -253,7 +253,7 @@ int KitComboBox::Create(Handle parent, const KitRect& rect, int list_height, int
     combo->text_color = kit::ToQColor(text_color);
     combo->field_color = kit::ToQColor(field_color);
     // The list's own panel colour: a deep translucent navy unless given.
-    combo->list_color = kit::ToQColor(list_color.value_or(0xF0182444));
+    combo->list_color = kit::ToQColor(list_color.value_or(0xFA182444));
     combo->drop_color = kit::ToQColor(drop_window_color.value_or(0));
     result = kit::Attach(*this, combo, parent, rect, style, visible, disabled);
   });

@@ -81,13 +81,11 @@ void PaintPopupPanel(QPainter& painter, const QRectF& rect, const QColor& fill, 
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  // A soft shadow: stacked translucent rounded rectangles, darker towards the panel.
-  for (int i = kPopupShadow; i >= 1; --i) {
-    const qreal spread = i;
-    const int alpha = static_cast<int>(34.0 * (1.0 - static_cast<qreal>(i) / (kPopupShadow + 1)) *
-                                       (1.0 - static_cast<qreal>(i) / (kPopupShadow + 1)));
-    painter.setBrush(QColor(0, 0, 0, alpha));
-    painter.drawRoundedRect(rect.adjusted(-spread, -spread + 2, spread, spread + 2), 6 + spread, 6 + spread);
+  // A soft shadow falling right and down: stacked translucent rounded rectangles.
+  for (int i = kPopupShadow - 1; i >= 1; --i) {
+    const qreal t = static_cast<qreal>(i) / kPopupShadow;
+    painter.setBrush(QColor(0, 0, 0, static_cast<int>(30 * (1 - t) * (1 - t)) + 4));
+    painter.drawRoundedRect(rect.translated(1, 2).adjusted(-i * 0.25, -i * 0.25, i * 0.75, i * 0.75), 6 + i * 0.5, 6 + i * 0.5);
   }
   QPainterPath panel;
   panel.addRoundedRect(rect, 6, 6);

@@ -39,6 +39,10 @@ void ClosePopupsOf(Window* window);
 void PaintPopupPanel(class QPainter& painter, const QRectF& rect, const QColor& fill, const QColor& tint);
 // A scroll bar drawn from the skin's pictures in `track`; start and length are fractions.
 void PaintSkinScrollBar(class QPainter& painter, const QRectF& track, bool vertical, qreal start, qreal length);
-constexpr int kPopupShadow = 8;  // margin around a popup's panel for its shadow
+constexpr int kPopupShadow = 8;  // margin right of and below a popup's panel for its shadow
+// The panel of a popup: its top-left is the popup's, the shadow margin lies right and below.
+inline QRectF PopupPanel(const QWidget* popup) {
+  return QRectF(0, 0, popup->width() - kPopupShadow, popup->height() - kPopupShadow);
+}
 
 }  // namespace kit

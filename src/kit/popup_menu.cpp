@@ -34,9 +34,9 @@ int PopupMenuControl::Open(int x, int y) {
   popup->owner = shared_from_this();
   popup->hover = 0;
   const QSize content = popup->ContentSize();
-  const QSize size(content.width() + 2 * kPopupShadow, content.height() + 2 * kPopupShadow);
-  // Measured from the window's top-left; the popup's shadow margin lies outside that point.
-  const QPoint at = window->form->mapToGlobal(QPoint(x, y)) - QPoint(kPopupShadow, kPopupShadow);
+  const QSize size(content.width() + kPopupShadow, content.height() + kPopupShadow);
+  // Measured from the window's top-left.
+  const QPoint at = window->form->mapToGlobal(QPoint(x, y));
   popup->Open(at, size);
   return 1;
 }
@@ -78,9 +78,9 @@ QSize MenuPopup::ContentSize() const {
 std::optional<QRect> MenuPopup::ItemRect(int n) {
   auto menu = menu_.lock();
   if (!menu || n < 1 || n > static_cast<int>(menu->items.size())) return std::nullopt;
-  int y = kPopupShadow + kPadding;
+  int y = kPadding;
   for (int i = 0; i < n - 1; ++i) y += HeightOf(menu->items[static_cast<std::size_t>(i)]);
-  return QRect(kPopupShadow + kPadding, y, width() - 2 * (kPopupShadow + kPadding), HeightOf(menu->items[static_cast<std::size_t>(n - 1)]));
+  return QRect(kPadding, y, width() - kPopupShadow - 2 * kPadding, HeightOf(menu->items[static_cast<std::size_t>(n - 1)]));
 }
 
 int MenuPopup::ItemAt(QPointF point) const {
@@ -103,8 +103,8 @@ void MenuPopup::paintEvent(QPaintEvent*) {
   if (!menu) return;
   QPainter painter(this);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-  const QRectF panel = QRectF(rect()).adjusted(kPopupShadow, kPopupShadow, -kPopupShadow, -kPopupShadow);
-  PaintPopupPanel(painter, panel, QColor(250, 251, 254, 246), QColor(0, 0, 0, 0));
+  const QRectF panel = PopupPanel(this);
+  PaintPopupPanel(painter, panel, QColor(250, 251, 254), QColor(0, 0, 0, 0));
   for (int n = 1; n <= static_cast<int>(menu->items.size()); ++n) {
     const auto& item = menu->items[static_cast<std::size_t>(n - 1)];
     const QRectF r = ItemRect(n).value_or(QRect());
