@@ -32,6 +32,9 @@ class Dispatcher : public QObject {
       if (s.tasks.empty()) return true;
       task = std::move(s.tasks.front());
       s.tasks.pop_front();
+      // A task may run a nested loop. Under the glib event dispatcher such a loop would sleep
+      // through events posted before this one was delivered; waking it makes it look again.
+      if (s.ui_events) s.ui_events->wakeUp();
     }
     task();
     return true;
