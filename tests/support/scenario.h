@@ -94,7 +94,9 @@ class Driver {
 
   // ---- pictures ----
   QImage Grab(FormId form);            // the window as shown, at its size
-  void SaveScreenshot(FormId form, const std::string& file_name);  // into docs/screenshots/
+  // Into docs/screenshots/, only when TAMBLIX_WRITE_SCREENSHOTS=1 (so test runs leave the tree
+  // clean).
+  void SaveScreenshot(FormId form, const std::string& file_name);
 
   // ---- outside effects ----
   std::vector<std::vector<Text>> StartedPrograms();  // each: program path, then its arguments
@@ -109,6 +111,7 @@ struct ChildResult {
   int exit_code = -1;
   bool exited_normally = false;
   bool cleanup_ran = false;
+  int release_count = -1;   // toolkit Release() calls made in the child before it ended
   std::string output;
 };
 ChildResult RunChild(const std::string& name, const Options& options = {});

@@ -1,0 +1,399 @@
+// The scenario driver: real mouse and key input on the UI thread, posted from the driver thread;
+// every action returns once the program has settled on the manual clock.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+
+#include "core/program_objects.h"
+#include "kit/kit_testing.h"
+#include "platform/clock.h"
+#include "platform/qt_text.h"
+#include "platform/shell.h"
+#include "platform/threads.h"
+#include "runtime/runtime_testing.h"
+#include "scenario_internal.h"
+
+// The style the open message box was asked for (the message box keeps it program-wide).
+extern int MessageBoxStyle;
+
+namespace scenario {
+namespace {
+
+platform::ManualClock& Clock() { return *platform::ManualClockOrNull(); }
+
+// Runs `action` on the UI thread without waiting for it to finish (it may open a modal loop),
+// then waits until the program has settled.
+void Act(std::function<void()> action) {
+  struct Started {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+  };
+  auto started = std::make_shared<Started>();
+  platform::PostToUi([started, action = std::move(action)] {
+    {
+      std::lock_guard lock(started->mutex);
+      started->started = true;
+    }
+    started->changed.notify_all();
+    action();
+  });
+  {
+    std::unique_lock lock(started->mutex);
+    started->changed.wait(lock, [&] { return started->started; });
+  }
+  Clock().Settle();
+}
+
+template <typename Result>
+Result Query(const std::function<Result()>& call) {
+  return platform::CallOnUi<Result>(call);
+}
+
+// ---- input on the UI thread ----
+
+void MoveCursorTo(QPoint global) {
+  // The platform's cursor moves and the window under it sees the move, as with a real pointer.
+  QCursor::setPos(global);
+  QCoreApplication::processEvents();
+  // Outside every window only a widget holding the mouse grab still sees it.
+  if (!QGuiApplication::topLevelAt(global)) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) {
+      if (QWindow* window = grabber->window()->windowHandle()) {
+        QTest::lastMouseTimestamp += 1;
+        qt_handleMouseEvent(window, window->mapFromGlobal(QPointF(global)), QPointF(global),
+                            QGuiApplication::mouseButtons(), Qt::NoButton, QEvent::MouseMove,
+                            Qt::NoModifier, QTest::lastMouseTimestamp);
+        QCoreApplication::processEvents();
+      }
+    }
+  }
+}
+
+// The top-level window that takes input at a point of `widget`.
+QWindow* InputWindow(QWidget* widget) { return widget->window()->windowHandle(); }
+
+void PressAt(QWidget* widget, QPoint global) {
+  QWidget* top = widget->window();
+  if (QWindow* window = InputWindow(widget)) {
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, top->mapFromGlobal(global));
+  }
+}
+
+void ReleaseAt(QWidget* widget, QPoint global) {
+  QWidget* top = widget->window();
+  if (QWindow* window = InputWindow(widget)) {
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, top->mapFromGlobal(global));
+  }
+}
+
+enum class Gesture { Click, Hover, Press, Release };
+
+void Perform(QWidget* widget, QPoint global, Gesture gesture) {
+  // Like a hand on the mouse: it moves there first.
+  MoveCursorTo(global);
+  if (gesture == Gesture::Click || gesture == Gesture::Press) PressAt(widget, global);
+  if (gesture == Gesture::Click || gesture == Gesture::Release) ReleaseAt(widget, global);
+}
+
+QPoint CentreOf(QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+
+QPoint CentreOf(QWidget* widget, const KitRect& rect) {
+  return widget->mapToGlobal(QPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+}
+
+void UnitGesture(UnitRef unit, Gesture gesture) {
+  Act([unit, gesture] {
+    QWidget* widget = runtime_testing::UnitWidgetOf(unit);
+    if (!widget) {
+      ADD_FAILURE() << "no widget for unit " << (unit.unit ? unit.unit : "(window)");
+      return;
+    }
+    Perform(widget, CentreOf(widget), gesture);
+  });
+}
+
+void ControlGesture(Handle control, Gesture gesture) {
+  Act([control, gesture] {
+    const auto view = kit_testing::Inspect(control);
+    QWidget* widget = view ? kit_testing::WindowWidget(view->window_id) : nullptr;
+    if (!widget) {
+      ADD_FAILURE() << "control " << control << " is not created on a window";
+      return;
+    }
+    Perform(widget, CentreOf(widget, view->window_rect), gesture);
+  });
+}
+
+QWidget* VisibleTopLevel(const std::function<bool(QWidget*)>& is_wanted) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible() && is_wanted(widget)) return widget;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+// ---- time ----
+
+void Driver::Advance(std::int64_t ms) { Clock().Advance(ms); }
+void Driver::Settle() { Clock().Settle(); }
+std::int64_t Driver::NowMs() const { return platform::ProgramClock().NowUs() / 1000; }
+
+void Driver::OnUi(const std::function<void()>& call) {
+  platform::RunOnUi(call);
+  Settle();
+}
+
+// ---- designer windows and units ----
+
+bool Driver::IsLoaded(FormId form) { return IsDesignerWindowLoaded(form); }
+Text Driver::Caption(UnitRef unit) { return ReadTextProperty(unit, Property::Caption); }
+int Driver::Read(UnitRef unit, Property property) { return ReadProperty(unit, property); }
+
+bool Driver::IsShown(UnitRef unit) {
+  return Query<bool>([unit] {
+    QWidget* widget = runtime_testing::UnitWidgetOf(unit);
+    if (!widget || !widget->isVisible() || widget->window()->isMinimized()) return false;
+    return widget->isWindow() || !widget->visibleRegion().isEmpty();
+  });
+}
+
+double Driver::Opacity(FormId form) {
+  return Query<double>([form] { return runtime_testing::WindowAlpha(form); });
+}
+
+void Driver::ClickUnit(UnitRef unit) { UnitGesture(unit, Gesture::Click); }
+void Driver::HoverUnit(UnitRef unit) { UnitGesture(unit, Gesture::Hover); }
+void Driver::PressUnit(UnitRef unit) { UnitGesture(unit, Gesture::Press); }
+void Driver::ReleaseUnit(UnitRef unit) { UnitGesture(unit, Gesture::Release); }
+
+void Driver::MoveMouseAway() {
+  Act([] {
+    QRect all;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->isVisible()) all |= widget->frameGeometry();
+    }
+    MoveCursorTo(all.bottomRight() + QPoint(40, 40));
+  });
+}
+
+// ---- toolkit controls ----
+
+kit_testing::ControlView Driver::Control(Handle control) {
+  return Query<kit_testing::ControlView>(
+      [control] { return kit_testing::Inspect(control).value_or(kit_testing::ControlView{}); });
+}
+
+void Driver::Click(Handle control) { ControlGesture(control, Gesture::Click); }
+void Driver::Hover(Handle control) { ControlGesture(control, Gesture::Hover); }
+void Driver::Press(Handle control) { ControlGesture(control, Gesture::Press); }
+void Driver::Release(Handle control) { ControlGesture(control, Gesture::Release); }
+
+void Driver::ClickTitleButton(Handle kit_window_id, int code) {
+  Act([kit_window_id, code] {
+    const auto rect = kit_testing::TitleButtonRect(kit_window_id, code);
+    QWidget* widget = kit_testing::WindowWidget(kit_window_id);
+    if (!rect || !widget) {
+      ADD_FAILURE() << "window " << kit_window_id << " has no title-bar button " << code;
+      return;
+    }
+    Perform(widget, CentreOf(widget, *rect), Gesture::Click);
+  });
+}
+
+void Driver::TypeText(Handle control, const Text& text) {
+  Click(control);
+  Act([control, text] {
+    const auto view = kit_testing::Inspect(control);
+    QWidget* widget = view ? kit_testing::WindowWidget(view->window_id) : nullptr;
+    if (!widget) {
+      ADD_FAILURE() << "control " << control << " is not created on a window";
+      return;
+    }
+    for (const QChar character : platform::ToQString(text)) {
+      const auto key = character.unicode() < 0x80 ? static_cast<Qt::Key>(character.toUpper().unicode())
+                                                  : Qt::Key_unknown;
+      QTest::sendKeyEvent(QTest::Press, widget, key, QString(character), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, widget, key, QString(character), Qt::NoModifier);
+    }
+  });
+}
+
+void Driver::ClickPopupItem(int n) {
+  Act([n] {
+    QWidget* popup = kit_testing::OpenPopup();
+    const auto rect = kit_testing::PopupItemRect(n);
+    if (!popup || !rect) {
+      ADD_FAILURE() << "no open popup with an item " << n;
+      return;
+    }
+    Perform(popup, CentreOf(popup, *rect), Gesture::Click);
+  });
+}
+
+// ---- message boxes and dialogs ----
+
+std::optional<MessageBoxView> Driver::MessageBox() {
+  return Query<std::optional<MessageBoxView>>([]() -> std::optional<MessageBoxView> {
+    if (!IsDesignerWindowLoaded(FormId::MessageBoxForm) || !MessageBoxKitWindow) return std::nullopt;
+    MessageBoxView view;
+    if (const auto window = kit_testing::InspectWindow(MessageBoxKitWindow->GetId())) {
+      view.title = window->title;
+    }
+    if (const auto text = kit_testing::Inspect(MessageBoxLabels[2].GetId())) view.text = text->text;
+    for (const std::size_t button : {std::size_t{1}, std::size_t{0}}) {
+      if (const auto shown = kit_testing::Inspect(MessageBoxButtons[button].GetId())) {
+        view.buttons.push_back(shown->text);
+      }
+    }
+    view.style = MessageBoxStyle;
+    return view;
+  });
+}
+
+void Driver::AnswerMessageBox(int button) {
+  const Handle id = Query<Handle>([button]() -> Handle {
+    if (!IsDesignerWindowLoaded(FormId::MessageBoxForm) || !MessageBoxButtons) return 0;
+    return MessageBoxButtons[button == 0 ? 0 : 1].GetId();
+  });
+  if (id == 0) {
+    ADD_FAILURE() << "no message box with button " << button << " is open";
+    return;
+  }
+  Click(id);
+}
+
+void Driver::CloseMessageBoxByTitleButton() {
+  const Handle window = Query<Handle>([]() -> Handle {
+    if (!IsDesignerWindowLoaded(FormId::MessageBoxForm) || !MessageBoxKitWindow) return 0;
+    return MessageBoxKitWindow->GetId();
+  });
+  if (window == 0) {
+    ADD_FAILURE() << "no message box is open";
+    return;
+  }
+  ClickTitleButton(window, KitTitleClose);
+}
+
+std::optional<PlainMessageBoxView> Driver::PlainMessageBox() {
+  return Query<std::optional<PlainMessageBoxView>>([]() -> std::optional<PlainMessageBoxView> {
+    auto* box = qobject_cast<QMessageBox*>(
+        VisibleTopLevel([](QWidget* widget) { return qobject_cast<QMessageBox*>(widget) != nullptr; }));
+    if (!box) return std::nullopt;
+    return PlainMessageBoxView{platform::FromQString(box->text()),
+                               platform::FromQString(box->windowTitle())};
+  });
+}
+
+void Driver::AnswerPlainMessageBox() {
+  const auto found = std::make_shared<std::atomic<bool>>(false);
+  Act([found] {
+    auto* box = qobject_cast<QMessageBox*>(
+        VisibleTopLevel([](QWidget* widget) { return qobject_cast<QMessageBox*>(widget) != nullptr; }));
+    if (!box || box->buttons().isEmpty()) return;
+    found->store(true);
+    QAbstractButton* button = box->buttons().first();
+    Perform(button, CentreOf(button), Gesture::Click);
+  });
+  if (!found->load()) ADD_FAILURE() << "no plain message box is open";
+}
+
+bool Driver::FileDialogOpen() {
+  return Query<bool>([] {
+    return VisibleTopLevel([](QWidget* widget) { return qobject_cast<QFileDialog*>(widget) != nullptr; }) !=
+           nullptr;
+  });
+}
+
+void Driver::AnswerFileDialog(std::optional<Text> path) {
+  const auto found = std::make_shared<std::atomic<bool>>(false);
+  Act([found, path] {
+    auto* dialog = qobject_cast<QFileDialog*>(
+        VisibleTopLevel([](QWidget* widget) { return qobject_cast<QFileDialog*>(widget) != nullptr; }));
+    if (!dialog) return;
+    found->store(true);
+    if (!path) {
+      dialog->reject();
+      return;
+    }
+    // Typed into the dialog's file name box, then its accept button, as a user does.
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      name->setText(platform::ToQString(*path));
+    } else {
+      dialog->selectFile(platform::ToQString(*path));
+    }
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  if (!found->load()) ADD_FAILURE() << "no file dialog is open";
+}
+
+// ---- pictures ----
+
+QImage Driver::Grab(FormId form) {
+  return Query<QImage>([form] {
+    QWidget* widget = runtime_testing::FormWidgetOf(form);
+    return widget ? widget->grab().toImage() : QImage();
+  });
+}
+
+void Driver::SaveScreenshot(FormId form, const std::string& file_name) {
+  const char* wanted = std::getenv("TAMBLIX_WRITE_SCREENSHOTS");
+  const char* source = std::getenv("TAMBLIX_SOURCE_DIR");
+  if (!wanted || std::string(wanted) != "1" || !source) return;
+  const std::filesystem::path folder = std::filesystem::path(source) / "docs" / "screenshots";
+  std::filesystem::create_directories(folder);
+  const QImage image = Grab(form);
+  EXPECT_TRUE(image.save(QString::fromStdString((folder / file_name).string())))
+      << "cannot write " << file_name;
+}
+
+// ---- outside effects ----
+
+std::vector<std::vector<Text>> Driver::StartedPrograms() {
+  const internal::Scenario& scenario = internal::Current();
+  internal::WaitForStandins(scenario);
+  std::vector<std::vector<Text>> started;
+  std::vector<Text> record;
+  for (const std::string& line : ReadLines(scenario.start_log)) {
+    if (line.empty()) {
+      if (!record.empty()) started.push_back(record);
+      record.clear();
+    } else {
+      record.push_back(line);
+    }
+  }
+  return started;
+}
+
+std::vector<Text> Driver::OpenedAddresses() {
+  const internal::Scenario& scenario = internal::Current();
+  internal::WaitForStandins(scenario);
+  return ReadLines(scenario.open_log);
+}
+
+Text Driver::ProgramFolder() { return internal::Current().program_folder.string(); }
+Text Driver::UserFolder() { return platform::UserDataFolder(); }
+
+}  // namespace scenario
