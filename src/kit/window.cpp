@@ -333,9 +333,8 @@ void Window::PaintFrame(QPainter& painter, const QRegion& region) {
   // Title-bar buttons.
   for (const TitleButton& button : title_buttons) {
     if (!region.intersects(button.rect)) continue;
-    const char* state = title_pressed == button.code && title_hover == button.code ? "按下"
-                        : (title_hover == button.code && title_pressed == 0) || title_pressed == button.code ? "点燃"
-                                                                                                             : "正常";
+    const bool over = title_hover == button.code;
+    const char* state = over && title_pressed == button.code ? "按下" : over ? "点燃" : "正常";
     QImage picture = TitlePicture(button.code, state);
     if (picture.isNull()) picture = TitlePicture(button.code, "正常");
     if (picture.isNull()) continue;

@@ -38,8 +38,11 @@ QImage Shot(const KitWindow& window, QWidget* form) {
   if (QWidget* popup = kit_testing::OpenPopup()) {
     const QPoint offset = popup->mapToGlobal(QPoint(0, 0)) - form->mapToGlobal(QPoint(0, 0));
     const QImage pop = popup->grab().toImage();
-    QImage canvas(std::max(image.width(), offset.x() + pop.width()), std::max(image.height(), offset.y() + pop.height()),
+    const qreal dpr = image.devicePixelRatio();
+    QImage canvas(std::max(image.width(), static_cast<int>((offset.x() + pop.deviceIndependentSize().width()) * dpr)),
+                  std::max(image.height(), static_cast<int>((offset.y() + pop.deviceIndependentSize().height()) * dpr)),
                   QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(dpr);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
     painter.drawImage(0, 0, image);
@@ -55,13 +58,19 @@ void Save(const QImage& image, const char* name) {
   if (qEnvironmentVariable("TAMBLIX_WRITE_SCREENSHOTS") != QLatin1String("1")) return;
   const QString folder = qEnvironmentVariable("TAMBLIX_SOURCE_DIR", QStringLiteral(".")) + QStringLiteral("/docs/screenshots");
   QDir().mkpath(folder);
-  // On a neutral desktop colour, so that the window's rounded corners and shadowless edges show.
-  QImage out(image.size(), QImage::Format_RGB32);
+  // On a neutral desktop colour, so that the window's rounded corners show. At a device pixel
+  // ratio other than 1 (QT_SCALE_FACTOR) the file name says which.
+  QString file = QString::fromUtf8(name);
+  const qreal dpr = image.devicePixelRatio();
+  if (dpr != 1.0) file.replace(QStringLiteral(".png"), QStringLiteral("_x%1.png").arg(dpr));
+  QImage device = image;
+  device.setDevicePixelRatio(1.0);
+  QImage out(device.size(), QImage::Format_RGB32);
   out.fill(QColor(236, 238, 242));
   QPainter painter(&out);
-  painter.drawImage(0, 0, image);
+  painter.drawImage(0, 0, device);
   painter.end();
-  ASSERT_TRUE(out.save(folder + QStringLiteral("/") + QString::fromUtf8(name))) << name;
+  ASSERT_TRUE(out.save(folder + QStringLiteral("/") + file)) << name;
 }
 
 int NoOp(Handle, Handle, int, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t) { return 0; }
