@@ -10,9 +10,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QFile>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <memory>
@@ -45,8 +45,9 @@ struct Scene {
     KitLoadSkin(EmbeddedToBytes(TAMBLIX_EMBEDDED_BYTES(embedded_skin_db)));
     form->setGeometry(50, 50, 720, 480);
     const Handle handle = platform::RegisterObject(form);
-    window.Create(handle, KitMakeTextStyle(0x1020), MakeWideText("Tamblix高音质智能编曲客户端V5.1"), std::nullopt, 0x16F,
-                  true, KitImageFromBytes(ReadProgramFile("/image/bkg1.jpg")), 1);
+    window.Create(handle, KitMakeTextStyle(0x1020), MakeWideText("Tamblix高音质智能编曲客户端V5.1"),
+                  std::nullopt, 0x16F, true, KitImageFromBytes(ReadProgramFile("/image/bkg1.jpg")),
+                  1);
     const Handle w = window.GetId();
     const KitImage icon = KitImageFromBytes(ReadProgramFile("/image/干声导入_正常.png"), 40, 40);
     for (int i = 0; i < 60; ++i) {
@@ -73,7 +74,8 @@ struct Scene {
         }
         case 3: {
           auto c = std::make_unique<KitCheckBox>();
-          c->Create(w, r, MakeWideText("母带处理"), KitMakeTextStyle(0x1220), i % 12 == 3 ? OptInt(1) : std::nullopt);
+          c->Create(w, r, MakeWideText("母带处理"), KitMakeTextStyle(0x1220),
+                    i % 12 == 3 ? OptInt(1) : std::nullopt);
           controls.push_back(std::move(c));
           break;
         }
@@ -85,8 +87,8 @@ struct Scene {
         }
         default: {
           auto c = std::make_unique<KitProgressBar>();
-          c->Create(w, r, 100, 0, i, MakeWideText("进度"), 1, std::nullopt, 0xFF7BA5EF, 0xFF6A8ECD, 0x96FFFFFF,
-                    0x96808080, std::nullopt);
+          c->Create(w, r, 100, 0, i, MakeWideText("进度"), 1, std::nullopt, 0xFF7BA5EF, 0xFF6A8ECD,
+                    0x96FFFFFF, 0x96808080, std::nullopt);
           controls.push_back(std::move(c));
           break;
         }
@@ -141,7 +143,8 @@ BENCHMARK(BM_ButtonHoverRepaint)->Unit(benchmark::kMicrosecond);
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // The event loop alone for `ms` of real time: one timer ends it.

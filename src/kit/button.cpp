@@ -74,8 +74,9 @@ void ButtonControl::Paint(QPainter& painter) {
 
 }  // namespace kit
 
-int KitButton::Create(Handle parent, const KitRect& rect, const WideText& caption, const KitOptionalStyle& style,
-                      OptInt button_style, OptInt, const KitImage& image, OptBool visible, OptBool disabled) {
+int KitButton::Create(Handle parent, const KitRect& rect, const WideText& caption,
+                      const KitOptionalStyle& style, OptInt button_style, OptInt,
+                      const KitImage& image, OptBool visible, OptBool disabled) {
   int result = 0;
   platform::RunOnUi([&] {
     auto button = std::make_shared<kit::ButtonControl>();

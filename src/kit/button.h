@@ -6,8 +6,8 @@ namespace kit {
 class ButtonControl : public Control {
  public:
   ButtonControl() : Control(Kind::Button) {}
-  QImage image;       // drawn in place of the painted look when given
-  QImage adornment;   // the program folder's button picture, read for every button
+  QImage image;      // drawn in place of the painted look when given
+  QImage adornment;  // the program folder's button picture, read for every button
   int button_style = 0;
   void Paint(QPainter& painter) override;
   void TextChanged() override {}

@@ -40,7 +40,8 @@ void CheckBoxControl::Paint(QPainter& painter) {
   const QImage picture = SkinImage(name.c_str());
   const QRectF box(0, std::round((r.height() - kBoxHeight) / 2), kBoxWidth, kBoxHeight);
   if (!picture.isNull()) {
-    painter.drawImage(QPointF(box.left(), std::round((r.height() - picture.height()) / 2)), picture);
+    painter.drawImage(QPointF(box.left(), std::round((r.height() - picture.height()) / 2)),
+                      picture);
   } else {
     PaintPlainBox(painter, box, checked, hovered, down);
   }
@@ -54,8 +55,9 @@ void CheckBoxControl::ToggleOnClick() {
 
 }  // namespace kit
 
-int KitCheckBox::Create(Handle parent, const KitRect& rect, const WideText& caption, const KitOptionalStyle& style,
-                        OptInt checked, OptBool visible, OptBool disabled) {
+int KitCheckBox::Create(Handle parent, const KitRect& rect, const WideText& caption,
+                        const KitOptionalStyle& style, OptInt checked, OptBool visible,
+                        OptBool disabled) {
   int result = 0;
   platform::RunOnUi([&] {
     auto box = std::make_shared<kit::CheckBoxControl>();

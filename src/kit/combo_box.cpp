@@ -60,7 +60,9 @@ bool ComboBoxControl::ListOpen() const { return popup && popup->isVisible(); }
 
 void ComboBoxControl::OpenList() {
   if (!Alive() || !window->surface) return;
-  if (!popup) popup = new ComboPopup(window->surface, std::static_pointer_cast<ComboBoxControl>(shared_from_this()));
+  if (!popup)
+    popup = new ComboPopup(window->surface,
+                           std::static_pointer_cast<ComboBoxControl>(shared_from_this()));
   popup->owner = shared_from_this();
   popup->hover = selected;
   const int content = static_cast<int>(items.size()) * item_height + 2 * kListPadding;
@@ -94,13 +96,12 @@ ComboPopup::ComboPopup(QWidget* parent, std::weak_ptr<ComboBoxControl> combo)
   setObjectName(QStringLiteral("KitDropDownList"));
 }
 
-QRectF ComboPopup::Panel() const {
-  return PopupPanel(this);
-}
+QRectF ComboPopup::Panel() const { return PopupPanel(this); }
 
 QRectF ComboPopup::Viewport() const {
   QRectF view = Panel().adjusted(kListPadding, kListPadding, -kListPadding, -kListPadding);
-  if (auto combo = combo_.lock(); combo && ContentHeight() > view.height()) view.setRight(view.right() - 12);
+  if (auto combo = combo_.lock(); combo && ContentHeight() > view.height())
+    view.setRight(view.right() - 12);
   return view;
 }
 
@@ -129,8 +130,11 @@ std::optional<QRect> ComboPopup::ItemRect(int n) {
   const QRectF view = Viewport();
   const int top = (n - 1) * combo->item_height;
   if (top < scroll_) ScrollBy(top - scroll_);
-  if (top + combo->item_height > scroll_ + view.height()) ScrollBy(top + combo->item_height - scroll_ - static_cast<int>(view.height()));
-  return QRectF(view.left(), view.top() + top - scroll_, view.width(), combo->item_height).toAlignedRect() & view.toAlignedRect();
+  if (top + combo->item_height > scroll_ + view.height())
+    ScrollBy(top + combo->item_height - scroll_ - static_cast<int>(view.height()));
+  return QRectF(view.left(), view.top() + top - scroll_, view.width(), combo->item_height)
+             .toAlignedRect() &
+         view.toAlignedRect();
 }
 
 void ComboPopup::paintEvent(QPaintEvent*) {
@@ -144,7 +148,8 @@ void ComboPopup::paintEvent(QPaintEvent*) {
   painter.save();
   painter.setClipRect(view);
   for (int i = 0; i < static_cast<int>(combo->items.size()); ++i) {
-    const QRectF row(view.left(), view.top() + i * combo->item_height - scroll_, view.width(), combo->item_height);
+    const QRectF row(view.left(), view.top() + i * combo->item_height - scroll_, view.width(),
+                     combo->item_height);
     if (row.bottom() < view.top() || row.top() > view.bottom()) continue;
     const auto& item = combo->items[static_cast<std::size_t>(i)];
     if (i + 1 == hover) {
@@ -169,8 +174,8 @@ void ComboPopup::paintEvent(QPaintEvent*) {
   painter.restore();
   if (ContentHeight() > view.height()) {
     const qreal total = ContentHeight();
-    PaintSkinScrollBar(painter, QRectF(view.right() + 2, view.top(), 10, view.height()), true, scroll_ / total,
-                       view.height() / total);
+    PaintSkinScrollBar(painter, QRectF(view.right() + 2, view.top(), 10, view.height()), true,
+                       scroll_ / total, view.height() / total);
   }
 }
 
@@ -238,9 +243,10 @@ void ComboPopup::keyPressEvent(QKeyEvent* event) {
 
 }  // namespace kit
 
-int KitComboBox::Create(Handle parent, const KitRect& rect, int list_height, int item_height, KitArgb highlight,
-                        KitArgb highlight2, const WideText& text, KitArgb text_color, KitArgb field_color,
-                        const KitOptionalStyle& style, OptInt, OptInt, OptArgb list_color, OptArgb drop_window_color,
+int KitComboBox::Create(Handle parent, const KitRect& rect, int list_height, int item_height,
+                        KitArgb highlight, KitArgb highlight2, const WideText& text,
+                        KitArgb text_color, KitArgb field_color, const KitOptionalStyle& style,
+                        OptInt, OptInt, OptArgb list_color, OptArgb drop_window_color,
                         OptBool visible, OptBool disabled) {
   int result = 0;
   platform::RunOnUi([&] {
@@ -260,13 +266,14 @@ int KitComboBox::Create(Handle parent, const KitRect& rect, int list_height, int
   return result;
 }
 
-int KitComboBox::AddItem(int position, const WideText& text, const KitOptionalStyle& style, OptInt, OptInt,
-                         KitArgb color) {
+int KitComboBox::AddItem(int position, const WideText& text, const KitOptionalStyle& style, OptInt,
+                         OptInt, KitArgb color) {
   int result = 0;
   platform::RunOnUi([&] {
     auto combo = kit::LiveAs<kit::ComboBoxControl>(*this);
     if (!combo) return;
-    kit::ComboBoxControl::Item item{kit::ToQString(text), kit::ResolveStyle(style), kit::ToQColor(color)};
+    kit::ComboBoxControl::Item item{kit::ToQString(text), kit::ResolveStyle(style),
+                                    kit::ToQColor(color)};
     // The position is 1-based; past the end, or not positive, appends.
     const int size = static_cast<int>(combo->items.size());
     const int at = position >= 1 ? std::min(position - 1, size) : size;

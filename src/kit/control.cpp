@@ -11,19 +11,32 @@ namespace kit {
 
 const char* KindName(Kind kind) {
   switch (kind) {
-    case Kind::ImageButton: return "image_button";
-    case Kind::Tab: return "tab";
-    case Kind::Label: return "label";
-    case Kind::Button: return "button";
-    case Kind::Switch: return "switch";
-    case Kind::Edit: return "edit";
-    case Kind::CheckBox: return "check_box";
-    case Kind::Combo: return "combo";
-    case Kind::Menu: return "menu";
-    case Kind::Grid: return "grid";
-    case Kind::Gif: return "gif";
-    case Kind::Progress: return "progress";
-    case Kind::ImageBox: return "image_box";
+    case Kind::ImageButton:
+      return "image_button";
+    case Kind::Tab:
+      return "tab";
+    case Kind::Label:
+      return "label";
+    case Kind::Button:
+      return "button";
+    case Kind::Switch:
+      return "switch";
+    case Kind::Edit:
+      return "edit";
+    case Kind::CheckBox:
+      return "check_box";
+    case Kind::Combo:
+      return "combo";
+    case Kind::Menu:
+      return "menu";
+    case Kind::Grid:
+      return "grid";
+    case Kind::Gif:
+      return "gif";
+    case Kind::Progress:
+      return "progress";
+    case Kind::ImageBox:
+      return "image_box";
   }
   return "";
 }
@@ -65,8 +78,9 @@ std::shared_ptr<Control> LiveOf(const KitControl& owner) {
   return control && control->alive ? control : nullptr;
 }
 
-int Attach(KitControl& owner, const std::shared_ptr<Control>& control, Handle parent, const KitRect& rect,
-           const KitOptionalStyle& style, std::optional<bool> visible, std::optional<bool> disabled) {
+int Attach(KitControl& owner, const std::shared_ptr<Control>& control, Handle parent,
+           const KitRect& rect, const KitOptionalStyle& style, std::optional<bool> visible,
+           std::optional<bool> disabled) {
   if (LiveOf(owner)) return 0;
   std::shared_ptr<Window> window = FindWindow(parent);
   std::shared_ptr<Control> tab;
@@ -90,7 +104,8 @@ int Attach(KitControl& owner, const std::shared_ptr<Control>& control, Handle pa
   control->visible = visible.value_or(true);
   control->enabled = !disabled.value_or(false);
   control->style = ResolveStyle(style);
-  control->style_family = style && style->family ? FromQString(ToQString(*style->family)) : KitDefaultFontFamily();
+  control->style_family =
+      style && style->family ? FromQString(ToQString(*style->family)) : KitDefaultFontFamily();
   control->style_size = style && style->size ? *style->size : 12;
   TheRegistry().controls[control->id] = control;
   window->controls.push_back(control);
@@ -142,7 +157,8 @@ void Control::Invalidate() {
 }
 
 void Control::Invalidate(const QRect& local) {
-  if (Alive() && Displayed()) window->Invalidate(local.translated(WindowRect().topLeft()) & ClipRect());
+  if (Alive() && Displayed())
+    window->Invalidate(local.translated(WindowRect().topLeft()) & ClipRect());
 }
 
 bool Control::Alive() const { return alive && window && window->alive; }

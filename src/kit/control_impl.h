@@ -50,18 +50,18 @@ class Control : public std::enable_shared_from_this<Control> {
   const Kind kind;
   Handle id = 0;
   std::weak_ptr<ControlState> slot;
-  Window* window = nullptr;       // valid while alive: the window resets its controls first
+  Window* window = nullptr;  // valid while alive: the window resets its controls first
   Handle parent = 0;
-  std::weak_ptr<Control> tab;     // the tab control whose page holds this control
-  int page = 0;                   // that page (1-based); 0 when the control lies on the window
+  std::weak_ptr<Control> tab;  // the tab control whose page holds this control
+  int page = 0;                // that page (1-based); 0 when the control lies on the window
   KitRect rect{};
   bool visible = true;
   bool enabled = true;
   bool alive = true;
-  int transparency = 0;           // 0 opaque ... 255 invisible
+  int transparency = 0;  // 0 opaque ... 255 invisible
   QString text;
   Style style;
-  Text style_family;              // as resolved, for inspection
+  Text style_family;  // as resolved, for inspection
   int style_size = 12;
 
   bool hovered = false;

@@ -33,14 +33,18 @@ void EditBoxControl::TextChanged() {
 
 int EditBoxControl::StepLeft(int position) const {
   if (position <= 0) return 0;
-  if (position >= 2 && text.at(position - 1).isLowSurrogate() && text.at(position - 2).isHighSurrogate()) return position - 2;
+  if (position >= 2 && text.at(position - 1).isLowSurrogate() &&
+      text.at(position - 2).isHighSurrogate())
+    return position - 2;
   return position - 1;
 }
 
 int EditBoxControl::StepRight(int position) const {
   const int size = static_cast<int>(text.size());
   if (position >= size) return size;
-  if (position + 1 < size && text.at(position).isHighSurrogate() && text.at(position + 1).isLowSurrogate()) return position + 2;
+  if (position + 1 < size && text.at(position).isHighSurrogate() &&
+      text.at(position + 1).isLowSurrogate())
+    return position + 2;
   return position + 1;
 }
 
@@ -89,7 +93,8 @@ qreal EditBoxControl::TextLeft() const {
 QRectF EditBoxControl::CaretRect() const {
   const QFontMetricsF metrics(style.font);
   const QString shown = Display();
-  const qreal x = TextLeft() + metrics.horizontalAdvance(shown.left(caret + static_cast<int>(preedit.size())));
+  const qreal x =
+      TextLeft() + metrics.horizontalAdvance(shown.left(caret + static_cast<int>(preedit.size())));
   const qreal h = metrics.height();
   return QRectF(std::round(x), std::round((rect.height - h) / 2), 1, h);
 }
@@ -114,7 +119,9 @@ void EditBoxControl::Paint(QPainter& painter) {
   field.addRoundedRect(r, 4, 4);
   painter.fillPath(field, back);
   painter.setBrush(Qt::NoBrush);
-  QColor edge = focused ? QColor(62, 152, 215, 240) : hovered ? QColor(255, 255, 255, 200) : QColor(255, 255, 255, 130);
+  QColor edge = focused   ? QColor(62, 152, 215, 240)
+                : hovered ? QColor(255, 255, 255, 200)
+                          : QColor(255, 255, 255, 130);
   painter.setPen(QPen(edge, 1));
   painter.drawPath(field);
   if (focused) {
@@ -127,7 +134,8 @@ void EditBoxControl::Paint(QPainter& painter) {
   const QString shown = Display();
   const qreal inner = rect.width - 2 * kPadding;
   if (metrics.horizontalAdvance(shown) > inner) {
-    const qreal caret_x = metrics.horizontalAdvance(shown.left(caret + static_cast<int>(preedit.size())));
+    const qreal caret_x =
+        metrics.horizontalAdvance(shown.left(caret + static_cast<int>(preedit.size())));
     if (caret_x - scroll_ > inner) scroll_ = caret_x - inner;
     if (caret_x - scroll_ < 0) scroll_ = caret_x;
   } else {
@@ -135,14 +143,17 @@ void EditBoxControl::Paint(QPainter& painter) {
   }
 
   painter.save();
-  painter.setClipRect(QRectF(kPadding - 2, 1, rect.width - 2 * kPadding + 4, rect.height - 2), Qt::IntersectClip);
+  painter.setClipRect(QRectF(kPadding - 2, 1, rect.width - 2 * kPadding + 4, rect.height - 2),
+                      Qt::IntersectClip);
   const qreal left = TextLeft();
   const qreal h = metrics.height();
   const qreal top = std::round((rect.height - h) / 2);
   if (SelectionLength() > 0) {
     const qreal x1 = left + metrics.horizontalAdvance(text.left(SelectionStart()));
-    const qreal x2 = left + metrics.horizontalAdvance(text.left(SelectionStart() + SelectionLength()));
-    painter.fillRect(QRectF(x1, top, x2 - x1, h), focused ? QColor(62, 152, 215, 150) : QColor(120, 140, 170, 110));
+    const qreal x2 =
+        left + metrics.horizontalAdvance(text.left(SelectionStart() + SelectionLength()));
+    painter.fillRect(QRectF(x1, top, x2 - x1, h),
+                     focused ? QColor(62, 152, 215, 150) : QColor(120, 140, 170, 110));
   }
   Style line_style = style;
   line_style.format = (style.format & ~0x7E0u) | KitTextFormat::Left | KitTextFormat::Top;
@@ -221,7 +232,8 @@ void EditBoxControl::Key(QKeyEvent* event) {
         move(SelectionLength() > 0 && !shift ? SelectionStart() : StepLeft(caret));
         break;
       case Qt::Key_Right:
-        move(SelectionLength() > 0 && !shift ? SelectionStart() + SelectionLength() : StepRight(caret));
+        move(SelectionLength() > 0 && !shift ? SelectionStart() + SelectionLength()
+                                             : StepRight(caret));
         break;
       case Qt::Key_Home:
         move(0);
@@ -259,11 +271,13 @@ void EditBoxControl::InputMethod(QInputMethodEvent* event) {
   auto self = shared_from_this();
   bool changed = false;
   if (event->replacementLength() > 0 && SelectionLength() == 0) {
-    const int from = std::clamp(caret + event->replacementStart(), 0, static_cast<int>(text.size()));
+    const int from =
+        std::clamp(caret + event->replacementStart(), 0, static_cast<int>(text.size()));
     anchor = std::clamp(from + event->replacementLength(), 0, static_cast<int>(text.size()));
     caret = from;
   }
-  if (!event->commitString().isEmpty() || SelectionLength() > 0) changed = ReplaceSelection(event->commitString());
+  if (!event->commitString().isEmpty() || SelectionLength() > 0)
+    changed = ReplaceSelection(event->commitString());
   preedit = event->preeditString();
   RestartBlink();
   event->accept();
@@ -272,22 +286,32 @@ void EditBoxControl::InputMethod(QInputMethodEvent* event) {
 
 QVariant EditBoxControl::InputMethodQuery(Qt::InputMethodQuery query) const {
   switch (query) {
-    case Qt::ImEnabled: return true;
-    case Qt::ImCursorRectangle: return CaretRect();
-    case Qt::ImFont: return style.font;
-    case Qt::ImCursorPosition: return caret;
-    case Qt::ImAnchorPosition: return anchor;
-    case Qt::ImSurroundingText: return text;
-    case Qt::ImCurrentSelection: return text.mid(SelectionStart(), SelectionLength());
-    case Qt::ImHints: return static_cast<int>(Qt::ImhNone);
-    default: return {};
+    case Qt::ImEnabled:
+      return true;
+    case Qt::ImCursorRectangle:
+      return CaretRect();
+    case Qt::ImFont:
+      return style.font;
+    case Qt::ImCursorPosition:
+      return caret;
+    case Qt::ImAnchorPosition:
+      return anchor;
+    case Qt::ImSurroundingText:
+      return text;
+    case Qt::ImCurrentSelection:
+      return text.mid(SelectionStart(), SelectionLength());
+    case Qt::ImHints:
+      return static_cast<int>(Qt::ImhNone);
+    default:
+      return {};
   }
 }
 
 }  // namespace kit
 
-int KitEditBox::Create(Handle parent, const KitRect& rect, const WideText& text, const KitOptionalStyle& style,
-                       OptArgb, OptArgb, OptArgb, OptArgb back_color, OptBool visible, OptBool disabled) {
+int KitEditBox::Create(Handle parent, const KitRect& rect, const WideText& text,
+                       const KitOptionalStyle& style, OptArgb, OptArgb, OptArgb, OptArgb back_color,
+                       OptBool visible, OptBool disabled) {
   int result = 0;
   platform::RunOnUi([&] {
     auto edit = std::make_shared<kit::EditBoxControl>();

@@ -9,9 +9,9 @@ class EditBoxControl : public Control {
  public:
   EditBoxControl() : Control(Kind::Edit) {}
   WideText value;
-  int caret = 0;   // insertion point, in UTF-16 code units
-  int anchor = 0;  // the other end of the selection
-  QString preedit; // input-method composition shown at the caret
+  int caret = 0;    // insertion point, in UTF-16 code units
+  int anchor = 0;   // the other end of the selection
+  QString preedit;  // input-method composition shown at the caret
   QColor back;
 
   void Paint(QPainter& painter) override;
@@ -32,12 +32,12 @@ class EditBoxControl : public Control {
   bool CaretShown() const { return caret_on_; }
 
  private:
-  void Sync();                       // text = value
+  void Sync();  // text = value
   bool ReplaceSelection(const QString& with);
   void CopySelection() const;
   int PositionAt(qreal x) const;
-  qreal TextLeft() const;            // x of the text's start, in local coordinates
-  QString Display() const;           // the text with the composition at the caret
+  qreal TextLeft() const;   // x of the text's start, in local coordinates
+  QString Display() const;  // the text with the composition at the caret
   QRectF CaretRect() const;
   int StepLeft(int position) const;  // one character, keeping surrogate pairs together
   int StepRight(int position) const;

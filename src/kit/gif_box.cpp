@@ -40,7 +40,8 @@ void GifBoxControl::Paint(QPainter& painter) {
   if (display_mode == 2) {
     painter.drawImage(QRectF(0, 0, rect.width, rect.height), image);
   } else {
-    painter.drawImage(QPointF((rect.width - image.width()) / 2.0, (rect.height - image.height()) / 2.0), image);
+    painter.drawImage(
+        QPointF((rect.width - image.width()) / 2.0, (rect.height - image.height()) / 2.0), image);
   }
 }
 
@@ -48,7 +49,8 @@ void GifBoxControl::ShownChanged() {
   // Frames step only while the picture can be seen: an idle window costs nothing.
   const bool run = autoplay && frames.size() > 1 && Shown();
   if (run && !timer_.Active()) {
-    timer_.Start(static_cast<std::int64_t>(delays_ms[static_cast<std::size_t>(frame)]) * 1000, [this] { Next(); });
+    timer_.Start(static_cast<std::int64_t>(delays_ms[static_cast<std::size_t>(frame)]) * 1000,
+                 [this] { Next(); });
   } else if (!run) {
     timer_.Stop();
   }
@@ -58,7 +60,8 @@ void GifBoxControl::Next() {
   if (!Shown()) return;
   frame = (frame + 1) % static_cast<int>(frames.size());
   Invalidate();
-  timer_.Start(static_cast<std::int64_t>(delays_ms[static_cast<std::size_t>(frame)]) * 1000, [this] { Next(); });
+  timer_.Start(static_cast<std::int64_t>(delays_ms[static_cast<std::size_t>(frame)]) * 1000,
+               [this] { Next(); });
 }
 
 }  // namespace kit

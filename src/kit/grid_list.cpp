@@ -13,11 +13,13 @@ namespace {
 constexpr int kDefaultRowHeight = 24;
 constexpr int kCellPadding = 5;
 
-void PaintCell(QPainter& painter, const QRectF& r, const QString& text, const QImage& icon, const Style& style) {
+void PaintCell(QPainter& painter, const QRectF& r, const QString& text, const QImage& icon,
+               const Style& style) {
   QRectF content = r.adjusted(kCellPadding, 0, -kCellPadding, 0);
   if (!icon.isNull()) {
     const QSizeF size = icon.deviceIndependentSize();
-    painter.drawImage(QPointF(content.left(), std::round(r.center().y() - size.height() / 2)), icon);
+    painter.drawImage(QPointF(content.left(), std::round(r.center().y() - size.height() / 2)),
+                      icon);
     content.setLeft(content.left() + size.width() + 4);
   }
   DrawText(painter, content, text, style);
@@ -116,7 +118,8 @@ void GridListControl::Paint(QPainter& painter) {
     for (std::size_t c = 0; c < columns.size() && c < rows[row].size(); ++c) {
       const qreal w = std::max(columns[c].width, 0);
       const Cell& cell = rows[row][c];
-      if (cell.set && cx + w > 0 && cx < view_right) PaintCell(painter, QRectF(cx, y, w, h), cell.text, cell.icon, cell.style);
+      if (cell.set && cx + w > 0 && cx < view_right)
+        PaintCell(painter, QRectF(cx, y, w, h), cell.text, cell.icon, cell.style);
       cx += w;
     }
     painter.setPen(QPen(QColor(255, 255, 255, 28), 1));
@@ -127,13 +130,14 @@ void GridListControl::Paint(QPainter& painter) {
 
   if (vertical_bar) {
     const qreal total = static_cast<qreal>(rows.size());
-    PaintSkinScrollBar(painter, QRectF(view_right, kHeaderHeight, kScrollBar, view_bottom - kHeaderHeight), true,
-                   first_row / total, visible_rows / total);
+    PaintSkinScrollBar(painter,
+                       QRectF(view_right, kHeaderHeight, kScrollBar, view_bottom - kHeaderHeight),
+                       true, first_row / total, visible_rows / total);
   }
   if (horizontal_bar) {
     const qreal total = ContentWidth();
-    PaintSkinScrollBar(painter, QRectF(0, view_bottom, view_right, kScrollBar), false, scroll_x / total,
-                   (view_right) / total);
+    PaintSkinScrollBar(painter, QRectF(0, view_bottom, view_right, kScrollBar), false,
+                       scroll_x / total, (view_right) / total);
   }
   painter.restore();
   painter.setBrush(Qt::NoBrush);
@@ -145,7 +149,8 @@ void GridListControl::Paint(QPainter& painter) {
 
 using kit::GridListControl;
 
-int KitGridList::Create(Handle parent, const KitRect& rect, OptArgb color1, OptBool visible, OptBool disabled) {
+int KitGridList::Create(Handle parent, const KitRect& rect, OptArgb color1, OptBool visible,
+                        OptBool disabled) {
   int result = 0;
   platform::RunOnUi([&] {
     auto grid = std::make_shared<GridListControl>();
@@ -155,12 +160,14 @@ int KitGridList::Create(Handle parent, const KitRect& rect, OptArgb color1, OptB
   return result;
 }
 
-int KitGridList::AddColumn(const WideText& header, const KitOptionalStyle& style, int width, const KitImage& icon) {
+int KitGridList::AddColumn(const WideText& header, const KitOptionalStyle& style, int width,
+                           const KitImage& icon) {
   int result = 0;
   platform::RunOnUi([&] {
     auto grid = kit::LiveAs<GridListControl>(*this);
     if (!grid) return;
-    grid->columns.push_back(GridListControl::Column{kit::ToQString(header), kit::ResolveStyle(style), width, kit::ImageOf(icon)});
+    grid->columns.push_back(GridListControl::Column{
+        kit::ToQString(header), kit::ResolveStyle(style), width, kit::ImageOf(icon)});
     for (auto& row : grid->rows) row.resize(grid->columns.size());
     grid->Invalidate();
     result = static_cast<int>(grid->columns.size());
@@ -168,8 +175,9 @@ int KitGridList::AddColumn(const WideText& header, const KitOptionalStyle& style
   return result;
 }
 
-int KitGridList::AddRow(const WideText& text, const KitOptionalStyle& style, std::optional<Text> font,
-                        OptInt font_size, const KitImage& icon, int width, int height) {
+int KitGridList::AddRow(const WideText& text, const KitOptionalStyle& style,
+                        std::optional<Text> font, OptInt font_size, const KitImage& icon, int width,
+                        int height) {
   int result = 0;
   platform::RunOnUi([&] {
     auto grid = kit::LiveAs<GridListControl>(*this);
@@ -178,7 +186,9 @@ int KitGridList::AddRow(const WideText& text, const KitOptionalStyle& style, std
     if (font && !font->empty()) cell_style.family = MakeWideText(*font);
     if (font_size) cell_style.size = *font_size;
     std::vector<GridListControl::Cell> row(std::max<std::size_t>(grid->columns.size(), 1));
-    row[0] = GridListControl::Cell{true, kit::ToQString(text), kit::ResolveStyle(cell_style), kit::ImageOf(icon), width, height};
+    row[0] = GridListControl::Cell{
+        true,  kit::ToQString(text), kit::ResolveStyle(cell_style), kit::ImageOf(icon), width,
+        height};
     grid->rows.push_back(std::move(row));
     grid->Invalidate();
     result = static_cast<int>(grid->rows.size());
@@ -198,8 +208,12 @@ int KitGridList::SetCell(int row, int column, const WideText& text, const KitOpt
     }
     auto& cells = grid->rows[static_cast<std::size_t>(row)];
     if (cells.size() < grid->columns.size()) cells.resize(grid->columns.size());
-    cells[static_cast<std::size_t>(column)] = GridListControl::Cell{
-        true, kit::ToQString(text), kit::ResolveStyle(style), kit::ImageOf(icon), width.value_or(0), height.value_or(0)};
+    cells[static_cast<std::size_t>(column)] = GridListControl::Cell{true,
+                                                                    kit::ToQString(text),
+                                                                    kit::ResolveStyle(style),
+                                                                    kit::ImageOf(icon),
+                                                                    width.value_or(0),
+                                                                    height.value_or(0)};
     grid->Invalidate();
     result = 1;
   });

@@ -24,8 +24,8 @@ class GridListControl : public Control {
   std::vector<Column> columns;
   std::vector<std::vector<Cell>> rows;  // each row holds one cell per column
   QColor tint;
-  int first_row = 0;     // scrolled rows
-  int scroll_x = 0;      // scrolled pixels
+  int first_row = 0;  // scrolled rows
+  int scroll_x = 0;   // scrolled pixels
 
   void Paint(QPainter& painter) override;
   void Wheel(int delta, bool horizontal) override;

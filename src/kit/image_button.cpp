@@ -19,7 +19,8 @@ QRectF PlaceImage(const QImage& image, const QRectF& area) {
     size.scale(area.size(), Qt::KeepAspectRatio);
   }
   return QRectF(area.left() + std::round((area.width() - size.width()) / 2),
-                area.top() + std::round((area.height() - size.height()) / 2), size.width(), size.height());
+                area.top() + std::round((area.height() - size.height()) / 2), size.width(),
+                size.height());
 }
 }  // namespace
 
@@ -58,7 +59,8 @@ void ImageButtonControl::PaintState(QPainter& painter, State state, qreal opacit
   const QImage* image = &images[state];
   if (image->isNull()) image = &images[kNormal];  // a missing state picture shows the normal one
   const QRectF r(0, 0, rect.width, rect.height);
-  const bool leading_break = text.startsWith(QLatin1Char('\r')) || text.startsWith(QLatin1Char('\n'));
+  const bool leading_break =
+      text.startsWith(QLatin1Char('\r')) || text.startsWith(QLatin1Char('\n'));
   QRectF image_area = r;
   if (!text.isEmpty() && !leading_break && !image->isNull()) {
     // A one-line caption goes under the picture, as on a navigation bar.
@@ -77,7 +79,8 @@ void ImageButtonControl::PaintState(QPainter& painter, State state, qreal opacit
     painter.setPen(QPen(frame, 1));
     painter.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     painter.setPen(QPen(inner_frame, 1));
-    painter.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), std::max<qreal>(radius - 1, 0), std::max<qreal>(radius - 1, 0));
+    painter.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), std::max<qreal>(radius - 1, 0),
+                            std::max<qreal>(radius - 1, 0));
   }
   painter.setOpacity(saved);
 }
@@ -97,7 +100,8 @@ void ImageButtonControl::Paint(QPainter& painter) {
     PaintState(painter, shown_, 1.0);
   }
   painter.restore();
-  const bool leading_break = text.startsWith(QLatin1Char('\r')) || text.startsWith(QLatin1Char('\n'));
+  const bool leading_break =
+      text.startsWith(QLatin1Char('\r')) || text.startsWith(QLatin1Char('\n'));
   const bool has_image = !images[kNormal].isNull() || !images[kHover].isNull();
   if (!text.isEmpty() && !leading_break && has_image) {
     const qreal line = QFontMetricsF(style.font).height() + 4;
@@ -111,10 +115,12 @@ void ImageButtonControl::Paint(QPainter& painter) {
 
 }  // namespace kit
 
-int KitImageButton::Create(Handle parent, const KitRect& rect, const KitImage& normal, const KitImage& hover,
-                           const KitImage& pressed, const WideText& caption, const KitOptionalStyle& style,
-                           int state_effect, OptInt corner_radius, std::optional<std::uint32_t> frame_rgb,
-                           std::optional<std::uint32_t> inner_frame_rgb, OptBool visible, OptBool disabled) {
+int KitImageButton::Create(Handle parent, const KitRect& rect, const KitImage& normal,
+                           const KitImage& hover, const KitImage& pressed, const WideText& caption,
+                           const KitOptionalStyle& style, int state_effect, OptInt corner_radius,
+                           std::optional<std::uint32_t> frame_rgb,
+                           std::optional<std::uint32_t> inner_frame_rgb, OptBool visible,
+                           OptBool disabled) {
   int result = 0;
   platform::RunOnUi([&] {
     auto button = std::make_shared<kit::ImageButtonControl>();

@@ -20,7 +20,7 @@ namespace kit {
 
 // ---- conversions ----
 QString ToQString(const WideText& text);  // stops at the first NUL character
-QString ToQString(const Text& text);       // ANSI (UTF-8) through the code page conversion
+QString ToQString(const Text& text);      // ANSI (UTF-8) through the code page conversion
 Text FromQString(const QString& text);
 QColor ToQColor(KitArgb argb);
 const QImage& ImageOf(const KitImage& image);  // a null QImage for a null KitImage

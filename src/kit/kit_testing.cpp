@@ -64,18 +64,25 @@ ControlView ViewOf(const kit::Control& c) {
     view.has_hover_image = !button->images[1].isNull();
     view.has_pressed_image = !button->images[2].isNull();
   }
-  if (auto* button = dynamic_cast<const kit::ButtonControl*>(&c)) view.has_normal_image = !button->image.isNull();
-  if (auto* label = dynamic_cast<const kit::LabelControl*>(&c)) view.frame_style = label->frame_style;
-  if (auto* box = dynamic_cast<const kit::ImageBoxControl*>(&c)) view.has_normal_image = !box->image.isNull();
-  if (auto* gif = dynamic_cast<const kit::GifBoxControl*>(&c)) view.has_normal_image = !gif->frames.empty();
+  if (auto* button = dynamic_cast<const kit::ButtonControl*>(&c))
+    view.has_normal_image = !button->image.isNull();
+  if (auto* label = dynamic_cast<const kit::LabelControl*>(&c))
+    view.frame_style = label->frame_style;
+  if (auto* box = dynamic_cast<const kit::ImageBoxControl*>(&c))
+    view.has_normal_image = !box->image.isNull();
+  if (auto* gif = dynamic_cast<const kit::GifBoxControl*>(&c))
+    view.has_normal_image = !gif->frames.empty();
   return view;
 }
 
 const kit::GridListControl::Cell* CellOf(Handle grid, int row, int column) {
   auto control = std::dynamic_pointer_cast<kit::GridListControl>(kit::FindControl(grid));
-  if (!control || row < 0 || column < 0 || row >= static_cast<int>(control->rows.size())) return nullptr;
+  if (!control || row < 0 || column < 0 || row >= static_cast<int>(control->rows.size()))
+    return nullptr;
   const auto& cells = control->rows[static_cast<std::size_t>(row)];
-  if (column >= static_cast<int>(cells.size()) || column >= static_cast<int>(control->columns.size())) return nullptr;
+  if (column >= static_cast<int>(cells.size()) ||
+      column >= static_cast<int>(control->columns.size()))
+    return nullptr;
   return &cells[static_cast<std::size_t>(column)];
 }
 

@@ -20,8 +20,10 @@ KitArgb KitArgbFromRgb(std::uint32_t rgb, int alpha) {
 }
 
 KitArgb KitMakeArgb(int alpha, int red, int green, int blue) {
-  return (static_cast<std::uint32_t>(Clamp8(alpha)) << 24) | (static_cast<std::uint32_t>(Clamp8(red)) << 16) |
-         (static_cast<std::uint32_t>(Clamp8(green)) << 8) | static_cast<std::uint32_t>(Clamp8(blue));
+  return (static_cast<std::uint32_t>(Clamp8(alpha)) << 24) |
+         (static_cast<std::uint32_t>(Clamp8(red)) << 16) |
+         (static_cast<std::uint32_t>(Clamp8(green)) << 8) |
+         static_cast<std::uint32_t>(Clamp8(blue));
 }
 
 KitTextStyle KitMakeTextStyle(std::optional<std::uint32_t> format, std::optional<WideText> family,
@@ -68,7 +70,9 @@ QString ToQString(const WideText& text) {
   return result;
 }
 
-QString ToQString(const Text& text) { return QString::fromStdU16String(platform::AnsiToUtf16(text)); }
+QString ToQString(const Text& text) {
+  return QString::fromStdU16String(platform::AnsiToUtf16(text));
+}
 
 Text FromQString(const QString& text) { return platform::Utf16ToAnsi(text.toStdU16String()); }
 

@@ -28,14 +28,17 @@ PopupWidget::~PopupWidget() {
 }
 
 void PopupWidget::Open(QPoint global, QSize size) {
-  if (TheRegistry().open_popup && TheRegistry().open_popup != this) TheRegistry().open_popup->CloseNow();
+  if (TheRegistry().open_popup && TheRegistry().open_popup != this)
+    TheRegistry().open_popup->CloseNow();
   QScreen* screen = QGuiApplication::screenAt(global);
   if (!screen && parentWidget()) screen = parentWidget()->screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (screen) {
     const QRect desktop = screen->availableGeometry();
-    global.setX(std::clamp(global.x(), desktop.left(), std::max(desktop.left(), desktop.right() + 1 - size.width())));
-    global.setY(std::clamp(global.y(), desktop.top(), std::max(desktop.top(), desktop.bottom() + 1 - size.height())));
+    global.setX(std::clamp(global.x(), desktop.left(),
+                           std::max(desktop.left(), desktop.right() + 1 - size.width())));
+    global.setY(std::clamp(global.y(), desktop.top(),
+                           std::max(desktop.top(), desktop.bottom() + 1 - size.height())));
   }
   setGeometry(QRect(global, size));
   fade_step_ = StateAnimationsOn() ? 0 : kFadeSteps;
@@ -49,7 +52,8 @@ void PopupWidget::Open(QPoint global, QSize size) {
 void PopupWidget::FadeTick() {
   ++fade_step_;
   setWindowOpacity(std::min(1.0, static_cast<qreal>(fade_step_) / kFadeSteps));
-  if (fade_step_ < kFadeSteps && isVisible()) fade_timer_.Start(kFadeStepUs, [this] { FadeTick(); });
+  if (fade_step_ < kFadeSteps && isVisible())
+    fade_timer_.Start(kFadeStepUs, [this] { FadeTick(); });
 }
 
 void PopupWidget::CloseNow() {
@@ -77,7 +81,8 @@ void ClosePopupsOf(Window* window) {
   if (window == nullptr || owner == nullptr || owner == window) popup->CloseNow();
 }
 
-void PaintPopupPanel(QPainter& painter, const QRectF& rect, const QColor& fill, const QColor& tint) {
+void PaintPopupPanel(QPainter& painter, const QRectF& rect, const QColor& fill,
+                     const QColor& tint) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
@@ -85,7 +90,9 @@ void PaintPopupPanel(QPainter& painter, const QRectF& rect, const QColor& fill, 
   for (int i = kPopupShadow - 1; i >= 1; --i) {
     const qreal t = static_cast<qreal>(i) / kPopupShadow;
     painter.setBrush(QColor(0, 0, 0, static_cast<int>(30 * (1 - t) * (1 - t)) + 4));
-    painter.drawRoundedRect(rect.translated(1, 2).adjusted(-i * 0.25, -i * 0.25, i * 0.75, i * 0.75), 6 + i * 0.5, 6 + i * 0.5);
+    painter.drawRoundedRect(
+        rect.translated(1, 2).adjusted(-i * 0.25, -i * 0.25, i * 0.75, i * 0.75), 6 + i * 0.5,
+        6 + i * 0.5);
   }
   QPainterPath panel;
   panel.addRoundedRect(rect, 6, 6);
@@ -102,14 +109,16 @@ void PaintPopupPanel(QPainter& painter, const QRectF& rect, const QColor& fill, 
 }
 
 // A scroll bar from the skin's pictures: decrease button, track with its thumb, increase button.
-void PaintSkinScrollBar(QPainter& painter, const QRectF& track, bool vertical, qreal start, qreal length) {
+void PaintSkinScrollBar(QPainter& painter, const QRectF& track, bool vertical, qreal start,
+                        qreal length) {
   const char* axis = vertical ? "纵向" : "横向";
   auto picture = [axis](const char* part) {
     return SkinImage((std::string("滚动条_") + axis + "_" + part + "_正常").c_str());
   };
   painter.save();
   painter.fillRect(track, QColor(0, 0, 0, 40));
-  const QImage decrease = picture("减少按钮"), increase = picture("增加按钮"), thumb = picture("滚动条体");
+  const QImage decrease = picture("减少按钮"), increase = picture("增加按钮"),
+               thumb = picture("滚动条体");
   QRectF body = track;
   if (vertical) {
     if (!decrease.isNull()) {
@@ -136,8 +145,8 @@ void PaintSkinScrollBar(QPainter& painter, const QRectF& track, bool vertical, q
       painter.drawImage(QPointF(track.right() - increase.width(), track.top()), increase);
       body.setRight(track.right() - increase.width());
     }
-    const QRectF knob(body.left() + body.width() * start, body.top(), std::max<qreal>(body.width() * length, 12),
-                      body.height());
+    const QRectF knob(body.left() + body.width() * start, body.top(),
+                      std::max<qreal>(body.width() * length, 12), body.height());
     if (!thumb.isNull()) {
       painter.drawImage(knob, thumb);
     } else {
@@ -146,6 +155,5 @@ void PaintSkinScrollBar(QPainter& painter, const QRectF& track, bool vertical, q
   }
   painter.restore();
 }
-
 
 }  // namespace kit

@@ -36,9 +36,11 @@ class PopupWidget : public QWidget {
 // Closes the open popup when it belongs to `window` (nullptr: whatever is open).
 void ClosePopupsOf(Window* window);
 // Draws a soft drop shadow and a rounded panel filling `rect` (the popup's content area).
-void PaintPopupPanel(class QPainter& painter, const QRectF& rect, const QColor& fill, const QColor& tint);
+void PaintPopupPanel(class QPainter& painter, const QRectF& rect, const QColor& fill,
+                     const QColor& tint);
 // A scroll bar drawn from the skin's pictures in `track`; start and length are fractions.
-void PaintSkinScrollBar(class QPainter& painter, const QRectF& track, bool vertical, qreal start, qreal length);
+void PaintSkinScrollBar(class QPainter& painter, const QRectF& track, bool vertical, qreal start,
+                        qreal length);
 constexpr int kPopupShadow = 8;  // margin right of and below a popup's panel for its shadow
 // The panel of a popup: its top-left is the popup's, the shadow margin lies right and below.
 inline QRectF PopupPanel(const QWidget* popup) {

@@ -17,7 +17,9 @@ constexpr int kPadding = 5;
 constexpr int kIconSize = 16;
 constexpr int kMinimumWidth = 150;
 
-int HeightOf(const PopupMenuControl::Item& item) { return item.kind == 1 ? kSeparatorHeight : kItemHeight; }
+int HeightOf(const PopupMenuControl::Item& item) {
+  return item.kind == 1 ? kSeparatorHeight : kItemHeight;
+}
 }  // namespace
 
 void PopupMenuControl::Reset() {
@@ -30,7 +32,9 @@ void PopupMenuControl::Reset() {
 
 int PopupMenuControl::Open(int x, int y) {
   if (!Alive() || !window->surface || !window->form || items.empty()) return 0;
-  if (!popup) popup = new MenuPopup(window->surface, std::static_pointer_cast<PopupMenuControl>(shared_from_this()));
+  if (!popup)
+    popup = new MenuPopup(window->surface,
+                          std::static_pointer_cast<PopupMenuControl>(shared_from_this()));
   popup->owner = shared_from_this();
   popup->hover = 0;
   const QSize content = popup->ContentSize();
@@ -57,7 +61,8 @@ void PopupMenuControl::Choose(int n) {
 
 // ---- the popup ----
 
-MenuPopup::MenuPopup(QWidget* parent, std::weak_ptr<PopupMenuControl> menu) : PopupWidget(parent), menu_(std::move(menu)) {
+MenuPopup::MenuPopup(QWidget* parent, std::weak_ptr<PopupMenuControl> menu)
+    : PopupWidget(parent), menu_(std::move(menu)) {
   setObjectName(QStringLiteral("KitPopupMenu"));
 }
 
@@ -68,7 +73,8 @@ QSize MenuPopup::ContentSize() const {
   for (const auto& item : menu->items) {
     height += HeightOf(item);
     if (item.kind != 1) {
-      const int text = static_cast<int>(std::ceil(QFontMetricsF(item.style.font).horizontalAdvance(item.text)));
+      const int text =
+          static_cast<int>(std::ceil(QFontMetricsF(item.style.font).horizontalAdvance(item.text)));
       width = std::max(width, 12 + kIconSize + 10 + text + 28);
     }
   }
@@ -80,14 +86,16 @@ std::optional<QRect> MenuPopup::ItemRect(int n) {
   if (!menu || n < 1 || n > static_cast<int>(menu->items.size())) return std::nullopt;
   int y = kPadding;
   for (int i = 0; i < n - 1; ++i) y += HeightOf(menu->items[static_cast<std::size_t>(i)]);
-  return QRect(kPadding, y, width() - kPopupShadow - 2 * kPadding, HeightOf(menu->items[static_cast<std::size_t>(n - 1)]));
+  return QRect(kPadding, y, width() - kPopupShadow - 2 * kPadding,
+               HeightOf(menu->items[static_cast<std::size_t>(n - 1)]));
 }
 
 int MenuPopup::ItemAt(QPointF point) const {
   auto menu = menu_.lock();
   if (!menu) return 0;
   for (int n = 1; n <= static_cast<int>(menu->items.size()); ++n) {
-    if (auto r = const_cast<MenuPopup*>(this)->ItemRect(n); r && r->contains(point.toPoint())) return n;
+    if (auto r = const_cast<MenuPopup*>(this)->ItemRect(n); r && r->contains(point.toPoint()))
+      return n;
   }
   return 0;
 }
@@ -102,7 +110,8 @@ void MenuPopup::paintEvent(QPaintEvent*) {
   auto menu = menu_.lock();
   if (!menu) return;
   QPainter painter(this);
-  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                         QPainter::SmoothPixmapTransform);
   const QRectF panel = PopupPanel(this);
   PaintPopupPanel(painter, panel, QColor(250, 251, 254), QColor(0, 0, 0, 0));
   for (int n = 1; n <= static_cast<int>(menu->items.size()); ++n) {
@@ -126,7 +135,8 @@ void MenuPopup::paintEvent(QPaintEvent*) {
       style.color2 = QColor(0, 30, 70, 90);
     }
     if (!item.icon.isNull()) {
-      const QRectF icon_rect(r.left() + 10, std::round(r.center().y() - kIconSize / 2.0), kIconSize, kIconSize);
+      const QRectF icon_rect(r.left() + 10, std::round(r.center().y() - kIconSize / 2.0), kIconSize,
+                             kIconSize);
       painter.drawImage(icon_rect, item.icon);
     }
     style.format = (style.format & ~0x7E0u) | KitTextFormat::Left | KitTextFormat::VCenter;
@@ -197,8 +207,8 @@ int KitPopupMenu::Create(Handle parent_window, OptInt) {
   return result;
 }
 
-int KitPopupMenu::AddItem(OptInt number, const WideText& text, const KitOptionalStyle& style, const Bytes& icon,
-                          OptInt kind, OptInt, OptInt, KitEventHandler handler) {
+int KitPopupMenu::AddItem(OptInt number, const WideText& text, const KitOptionalStyle& style,
+                          const Bytes& icon, OptInt kind, OptInt, OptInt, KitEventHandler handler) {
   int result = 0;
   platform::RunOnUi([&] {
     auto menu = kit::LiveAs<kit::PopupMenuControl>(*this);
@@ -226,7 +236,8 @@ Handle KitPopupMenu::GetItemId(int n) const {
   Handle id = 0;
   platform::RunOnUi([&] {
     auto menu = kit::LiveAs<kit::PopupMenuControl>(*this);
-    if (menu && n >= 1 && n <= static_cast<int>(menu->items.size())) id = menu->items[static_cast<std::size_t>(n - 1)].id;
+    if (menu && n >= 1 && n <= static_cast<int>(menu->items.size()))
+      id = menu->items[static_cast<std::size_t>(n - 1)].id;
   });
   return id;
 }

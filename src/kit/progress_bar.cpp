@@ -65,9 +65,10 @@ void ProgressBarControl::Paint(QPainter& painter) {
 
 }  // namespace kit
 
-int KitProgressBar::Create(Handle parent, const KitRect& rect, double value1, double value2, double value3,
-                           const WideText& caption, int type, OptInt, KitArgb bar_color, KitArgb bar_color2,
-                           KitArgb back_color, KitArgb border_color, const KitOptionalStyle& text_style,
+int KitProgressBar::Create(Handle parent, const KitRect& rect, double value1, double value2,
+                           double value3, const WideText& caption, int type, OptInt,
+                           KitArgb bar_color, KitArgb bar_color2, KitArgb back_color,
+                           KitArgb border_color, const KitOptionalStyle& text_style,
                            OptBool visible, OptBool disabled) {
   int result = 0;
   platform::RunOnUi([&] {

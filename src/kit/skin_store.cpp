@@ -22,7 +22,8 @@ class Reader {
   std::size_t Left() const { return bytes_.size() - pos_; }
   bool ReadInt(std::int32_t& value) {
     if (Left() < 4) return false;
-    const std::uint32_t raw = static_cast<std::uint32_t>(bytes_[pos_]) | (static_cast<std::uint32_t>(bytes_[pos_ + 1]) << 8) |
+    const std::uint32_t raw = static_cast<std::uint32_t>(bytes_[pos_]) |
+                              (static_cast<std::uint32_t>(bytes_[pos_ + 1]) << 8) |
                               (static_cast<std::uint32_t>(bytes_[pos_ + 2]) << 16) |
                               (static_cast<std::uint32_t>(bytes_[pos_ + 3]) << 24);
     value = static_cast<std::int32_t>(raw);
@@ -38,7 +39,8 @@ class Reader {
 };
 
 std::int32_t IntAt(const Bytes& bytes, std::size_t at) {
-  const std::uint32_t raw = static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
+  const std::uint32_t raw = static_cast<std::uint32_t>(bytes[at]) |
+                            (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
                             (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
                             (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
   return static_cast<std::int32_t>(raw);
@@ -64,7 +66,8 @@ bool KitSkinStore::Read(const Bytes& database) {
   declared_count_ = count;
 
   std::int32_t name_length = 0;
-  if (!reader.ReadInt(name_length) || name_length < 0 || static_cast<std::size_t>(name_length) > reader.Left()) {
+  if (!reader.ReadInt(name_length) || name_length < 0 ||
+      static_cast<std::size_t>(name_length) > reader.Left()) {
     return true;  // a header cut short: nothing more to read
   }
   skin_name_ = GbkToText(database, reader.Pos(), static_cast<std::size_t>(name_length));
@@ -72,12 +75,15 @@ bool KitSkinStore::Read(const Bytes& database) {
 
   for (std::int32_t i = 0; i < count; ++i) {
     std::int32_t length = 0;
-    if (!reader.ReadInt(length) || length < 13 || static_cast<std::size_t>(length) > reader.Left()) break;
+    if (!reader.ReadInt(length) || length < 13 || static_cast<std::size_t>(length) > reader.Left())
+      break;
     const std::size_t start = reader.Pos();
     const std::size_t end = start + static_cast<std::size_t>(length);
-    const auto name_end = std::find(database.begin() + static_cast<std::ptrdiff_t>(start),
-                                    database.begin() + static_cast<std::ptrdiff_t>(end), std::uint8_t{0});
-    if (name_end == database.begin() + static_cast<std::ptrdiff_t>(end)) break;  // no NUL in the record
+    const auto name_end =
+        std::find(database.begin() + static_cast<std::ptrdiff_t>(start),
+                  database.begin() + static_cast<std::ptrdiff_t>(end), std::uint8_t{0});
+    if (name_end == database.begin() + static_cast<std::ptrdiff_t>(end))
+      break;  // no NUL in the record
     const std::size_t name_size = static_cast<std::size_t>(name_end - database.begin()) - start;
     const std::size_t fields = start + name_size + 1;
     if (end - fields < 12) break;

@@ -42,7 +42,8 @@ void TabControl::Reset() {
 void TabControl::Paint(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing);
   // The page area: a barely-there glass panel that groups a page's controls.
-  const QRectF page(0.5, tab_height + 0.5, rect.width - 1, std::max(rect.height - tab_height, 0) - 0.5);
+  const QRectF page(0.5, tab_height + 0.5, rect.width - 1,
+                    std::max(rect.height - tab_height, 0) - 0.5);
   painter.setPen(QPen(QColor(255, 255, 255, 34), 1));
   painter.setBrush(QColor(255, 255, 255, 10));
   painter.drawRoundedRect(page, 6, 6);
@@ -57,7 +58,8 @@ void TabControl::Paint(QPainter& painter) {
     QRectF content = header.adjusted(8, 0, -6, 0);
     if (!pages[i].icon.isNull()) {
       const QImage& icon = pages[i].icon;
-      painter.drawImage(QPointF(content.left(), std::round(header.center().y() - icon.height() / 2.0)), icon);
+      painter.drawImage(
+          QPointF(content.left(), std::round(header.center().y() - icon.height() / 2.0)), icon);
       content.setLeft(content.left() + icon.width() + 4);
     }
     Style style = pages[i].style;
@@ -70,8 +72,8 @@ void TabControl::Paint(QPainter& painter) {
 }  // namespace kit
 
 int KitTabControl::Create(Handle parent, const KitRect& rect, int page_style, KitArgb header_color,
-                          KitArgb header_color2, int first_tab_x, int tab_width, OptInt tab_height, OptBool visible,
-                          OptBool disabled) {
+                          KitArgb header_color2, int first_tab_x, int tab_width, OptInt tab_height,
+                          OptBool visible, OptBool disabled) {
   int result = 0;
   platform::RunOnUi([&] {
     auto tab = std::make_shared<kit::TabControl>();
@@ -86,7 +88,8 @@ int KitTabControl::Create(Handle parent, const KitRect& rect, int page_style, Ki
   return result;
 }
 
-int KitTabControl::AddTab(const WideText& title, const KitImage& icon, const KitOptionalStyle& style) {
+int KitTabControl::AddTab(const WideText& title, const KitImage& icon,
+                          const KitOptionalStyle& style) {
   int result = 0;
   platform::RunOnUi([&] {
     auto tab = kit::LiveAs<kit::TabControl>(*this);
@@ -116,7 +119,8 @@ Handle KitTabControl::GetPage(int page) {
   Handle id = 0;
   platform::RunOnUi([&] {
     auto tab = kit::LiveAs<kit::TabControl>(*this);
-    if (tab && page >= 1 && page <= static_cast<int>(tab->pages.size())) id = tab->pages[page - 1].id;
+    if (tab && page >= 1 && page <= static_cast<int>(tab->pages.size()))
+      id = tab->pages[page - 1].id;
   });
   return id;
 }

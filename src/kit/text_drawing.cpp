@@ -52,8 +52,8 @@ std::vector<Line> LayOut(const QString& text, const QFont& font, qreal width, bo
       QTextLine line = layout.createLine();
       if (!line.isValid()) break;
       line.setLineWidth(wrap ? std::max<qreal>(width, 1) : 1e6);
-      lines.push_back(Line{paragraph.mid(line.textStart(), line.textLength()), line.naturalTextWidth(),
-                           line.height(), line.ascent()});
+      lines.push_back(Line{paragraph.mid(line.textStart(), line.textLength()),
+                           line.naturalTextWidth(), line.height(), line.ascent()});
     }
     layout.endLayout();
   }
@@ -91,12 +91,15 @@ void BoxBlur(QImage& mask, int passes) {
 // Cached, since the same captions are painted again and again.
 QImage Halo(const QString& text, const QFont& font, const QColor& colour, qreal scale) {
   static QCache<QString, QImage>* const cache = new QCache<QString, QImage>(4 * 1024 * 1024);
-  const QString key = text + QLatin1Char('\x1f') + font.key() + QLatin1Char('\x1f') + QString::number(colour.rgba(), 16) +
-                      QLatin1Char('\x1f') + QString::number(scale, 'f', 3);
+  const QString key = text + QLatin1Char('\x1f') + font.key() + QLatin1Char('\x1f') +
+                      QString::number(colour.rgba(), 16) + QLatin1Char('\x1f') +
+                      QString::number(scale, 'f', 3);
   if (const QImage* hit = cache->object(key)) return *hit;
   const QFontMetricsF metrics(font);
-  const QSizeF logical(metrics.horizontalAdvance(text) + 2 * kHaloPad, metrics.height() + 2 * kHaloPad);
-  const QSize device(static_cast<int>(std::ceil(logical.width() * scale)), static_cast<int>(std::ceil(logical.height() * scale)));
+  const QSizeF logical(metrics.horizontalAdvance(text) + 2 * kHaloPad,
+                       metrics.height() + 2 * kHaloPad);
+  const QSize device(static_cast<int>(std::ceil(logical.width() * scale)),
+                     static_cast<int>(std::ceil(logical.height() * scale)));
   QImage mask(device, QImage::Format_Alpha8);
   mask.fill(0);
   {
@@ -119,8 +122,8 @@ QImage Halo(const QString& text, const QFont& font, const QColor& colour, qreal 
     for (int x = 0; x < device.width(); ++x) {
       // Strengthen the blurred edge a little so the outline stays visible on busy pictures.
       const int a = std::min(255, in[x] * 3 / 2);
-      out[x] = qRgba(qRed(premultiplied) * a / 255, qGreen(premultiplied) * a / 255, qBlue(premultiplied) * a / 255,
-                     qAlpha(premultiplied) * a / 255);
+      out[x] = qRgba(qRed(premultiplied) * a / 255, qGreen(premultiplied) * a / 255,
+                     qBlue(premultiplied) * a / 255, qAlpha(premultiplied) * a / 255);
     }
   }
   glow_image.setDevicePixelRatio(scale);
@@ -130,8 +133,8 @@ QImage Halo(const QString& text, const QFont& font, const QColor& colour, qreal 
 
 }  // namespace
 
-void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const Style& style, bool wrap,
-              qreal opacity) {
+void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const Style& style,
+              bool wrap, qreal opacity) {
   if (text.isEmpty() || rect.isEmpty()) return;
   const std::vector<Line> lines = LayOut(text, style.font, rect.width(), wrap);
   qreal total = 0;
@@ -155,12 +158,15 @@ void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const 
       x = rect.right() - line.width;
     }
     const QPointF baseline(std::round(x), std::round(y + line.ascent));
-    if (!line.text.isEmpty() && (baseline.y() - line.ascent < rect.bottom()) && (baseline.y() + line.height - line.ascent > rect.top())) {
+    if (!line.text.isEmpty() && (baseline.y() - line.ascent < rect.bottom()) &&
+        (baseline.y() + line.height - line.ascent > rect.top())) {
       if (halo && style.color2.alpha() > 0) {
         // A soft blurred outline in the second colour keeps the text readable on pictures.
         const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        const QImage glow = Halo(line.text, style.font, style.color2, dpr * painter.worldTransform().m11());
-        painter.drawImage(QPointF(baseline.x() - kHaloPad, baseline.y() - line.ascent - kHaloPad), glow);
+        const QImage glow =
+            Halo(line.text, style.font, style.color2, dpr * painter.worldTransform().m11());
+        painter.drawImage(QPointF(baseline.x() - kHaloPad, baseline.y() - line.ascent - kHaloPad),
+                          glow);
       }
       painter.setPen(style.color);
       painter.drawText(baseline, line.text);

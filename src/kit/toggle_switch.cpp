@@ -1,8 +1,9 @@
+#include "kit/toggle_switch.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 #include "kit/controls.h"
-#include "kit/toggle_switch.h"
 #include "kit/window_impl.h"
 #include "platform/threads.h"
 
@@ -12,8 +13,9 @@ constexpr std::int64_t kSlideUs = 160'000;
 constexpr std::int64_t kFrameUs = 16'000;
 
 QColor Mix(const QColor& a, const QColor& b, qreal t) {
-  return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                          a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+  return QColor::fromRgbF(
+      a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+      a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
 }
 }  // namespace
 
@@ -71,8 +73,8 @@ void SwitchControl::SlideTick() {
 
 }  // namespace kit
 
-int KitSwitch::Create(Handle parent, const KitRect& rect, OptInt, OptInt, int initial_state, int slide_animation,
-                      OptInt, OptBool visible, OptBool disabled) {
+int KitSwitch::Create(Handle parent, const KitRect& rect, OptInt, OptInt, int initial_state,
+                      int slide_animation, OptInt, OptBool visible, OptBool disabled) {
   int result = 0;
   platform::RunOnUi([&] {
     auto toggle = std::make_shared<kit::SwitchControl>();

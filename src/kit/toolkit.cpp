@@ -46,20 +46,57 @@ Skin& TheSkin() {
 
 // The pictures the toolkit draws from, taken by name after each load.
 const char* const kSkinPictureNames[] = {
-    "关闭_正常", "关闭_点燃", "关闭_按下", "最大化_正常", "最大化_点燃", "最大化_按下",
-    "还原_正常", "还原_点燃", "还原_按下", "最小化_正常", "最小化_点燃", "最小化_按下",
-    "菜单_正常", "菜单_点燃", "菜单_按下", "帮助_正常", "帮助_点燃", "帮助_按下",
-    "皮肤_正常", "皮肤_点燃", "皮肤_按下",
-    "滚动条_横向_减少按钮_正常", "滚动条_横向_减少按钮_点燃", "滚动条_横向_减少按钮_按下",
-    "滚动条_横向_滚动条体_正常", "滚动条_横向_滚动条体_点燃", "滚动条_横向_滚动条体_按下",
-    "滚动条_横向_增加按钮_正常", "滚动条_横向_增加按钮_点燃", "滚动条_横向_增加按钮_按下",
-    "滚动条_纵向_减少按钮_正常", "滚动条_纵向_减少按钮_点燃", "滚动条_纵向_减少按钮_按下",
-    "滚动条_纵向_滚动条体_正常", "滚动条_纵向_滚动条体_点燃", "滚动条_纵向_滚动条体_按下",
-    "滚动条_纵向_增加按钮_正常", "滚动条_纵向_增加按钮_点燃", "滚动条_纵向_增加按钮_按下",
-    "单选框_正常_正常", "单选框_正常_选中", "单选框_点燃_正常", "单选框_点燃_选中",
-    "单选框_按下_正常", "单选框_按下_选中",
-    "选择框_正常_正常", "选择框_正常_选中", "选择框_点燃_正常", "选择框_点燃_选中",
-    "选择框_按下_正常", "选择框_按下_选中",
+    "关闭_正常",
+    "关闭_点燃",
+    "关闭_按下",
+    "最大化_正常",
+    "最大化_点燃",
+    "最大化_按下",
+    "还原_正常",
+    "还原_点燃",
+    "还原_按下",
+    "最小化_正常",
+    "最小化_点燃",
+    "最小化_按下",
+    "菜单_正常",
+    "菜单_点燃",
+    "菜单_按下",
+    "帮助_正常",
+    "帮助_点燃",
+    "帮助_按下",
+    "皮肤_正常",
+    "皮肤_点燃",
+    "皮肤_按下",
+    "滚动条_横向_减少按钮_正常",
+    "滚动条_横向_减少按钮_点燃",
+    "滚动条_横向_减少按钮_按下",
+    "滚动条_横向_滚动条体_正常",
+    "滚动条_横向_滚动条体_点燃",
+    "滚动条_横向_滚动条体_按下",
+    "滚动条_横向_增加按钮_正常",
+    "滚动条_横向_增加按钮_点燃",
+    "滚动条_横向_增加按钮_按下",
+    "滚动条_纵向_减少按钮_正常",
+    "滚动条_纵向_减少按钮_点燃",
+    "滚动条_纵向_减少按钮_按下",
+    "滚动条_纵向_滚动条体_正常",
+    "滚动条_纵向_滚动条体_点燃",
+    "滚动条_纵向_滚动条体_按下",
+    "滚动条_纵向_增加按钮_正常",
+    "滚动条_纵向_增加按钮_点燃",
+    "滚动条_纵向_增加按钮_按下",
+    "单选框_正常_正常",
+    "单选框_正常_选中",
+    "单选框_点燃_正常",
+    "单选框_点燃_选中",
+    "单选框_按下_正常",
+    "单选框_按下_选中",
+    "选择框_正常_正常",
+    "选择框_正常_选中",
+    "选择框_点燃_正常",
+    "选择框_点燃_选中",
+    "选择框_按下_正常",
+    "选择框_按下_选中",
 };
 
 }  // namespace
@@ -149,15 +186,18 @@ QString FaceForFamily(const QString& family) {
   const QStringList installed = QFontDatabase::families();
   auto first_installed = [&](std::initializer_list<const char*> faces, const char* fallback) {
     for (const char* face : faces) {
-      if (installed.contains(QString::fromUtf8(face), Qt::CaseInsensitive)) return QString::fromUtf8(face);
+      if (installed.contains(QString::fromUtf8(face), Qt::CaseInsensitive))
+        return QString::fromUtf8(face);
     }
     return QString::fromUtf8(fallback);
   };
-  if (family == QString::fromUtf8("微软雅黑") || family.compare(QLatin1String("Microsoft YaHei"), Qt::CaseInsensitive) == 0) {
+  if (family == QString::fromUtf8("微软雅黑") ||
+      family.compare(QLatin1String("Microsoft YaHei"), Qt::CaseInsensitive) == 0) {
     if (TheDefaults().font.family == "微软雅黑") return TheDefaults().font.face;
     return first_installed({"SimSun", "宋体"}, "Noto Serif CJK SC");
   }
-  if (family == QString::fromUtf8("宋体") || family.compare(QLatin1String("SimSun"), Qt::CaseInsensitive) == 0) {
+  if (family == QString::fromUtf8("宋体") ||
+      family.compare(QLatin1String("SimSun"), Qt::CaseInsensitive) == 0) {
     return first_installed({"SimSun", "宋体"}, "Noto Serif CJK SC");
   }
   return family;

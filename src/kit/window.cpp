@@ -35,9 +35,12 @@ struct TitleButtonKind {
   const char* picture;
 };
 constexpr TitleButtonKind kTitleButtonKinds[] = {
-    {KitWindowFlags::Close, KitTitleClose, "关闭"},       {KitWindowFlags::Maximize, KitTitleMaximize, "最大化"},
-    {KitWindowFlags::Minimize, KitTitleMinimize, "最小化"}, {KitWindowFlags::Menu, KitTitleMenu, "菜单"},
-    {KitWindowFlags::Help, KitTitleHelp, "帮助"},           {KitWindowFlags::Skin, KitTitleSkin, "皮肤"},
+    {KitWindowFlags::Close, KitTitleClose, "关闭"},
+    {KitWindowFlags::Maximize, KitTitleMaximize, "最大化"},
+    {KitWindowFlags::Minimize, KitTitleMinimize, "最小化"},
+    {KitWindowFlags::Menu, KitTitleMenu, "菜单"},
+    {KitWindowFlags::Help, KitTitleHelp, "帮助"},
+    {KitWindowFlags::Skin, KitTitleSkin, "皮肤"},
 };
 
 const char* TitlePictureBase(int code) {
@@ -56,7 +59,8 @@ QImage TitlePicture(int code, const char* state) {
 // surface, and a close that hides the window resets it (a close is a destruction here).
 class FormWatcher : public QObject {
  public:
-  FormWatcher(QWidget* form, std::weak_ptr<Window> window) : QObject(form), window_(std::move(window)) {
+  FormWatcher(QWidget* form, std::weak_ptr<Window> window)
+      : QObject(form), window_(std::move(window)) {
     form->installEventFilter(this);
   }
   bool eventFilter(QObject* object, QEvent* event) override {
@@ -99,26 +103,45 @@ int VirtualKey(const QKeyEvent* event) {
   const int key = event->key();
   if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return key;
   switch (key) {
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: return 0x09;
+    case Qt::Key_Backspace:
+      return 0x08;
+    case Qt::Key_Tab:
+      return 0x09;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt: return 0x12;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    default: break;
+    case Qt::Key_Enter:
+      return 0x0D;
+    case Qt::Key_Shift:
+      return 0x10;
+    case Qt::Key_Control:
+      return 0x11;
+    case Qt::Key_Alt:
+      return 0x12;
+    case Qt::Key_Escape:
+      return 0x1B;
+    case Qt::Key_Space:
+      return 0x20;
+    case Qt::Key_PageUp:
+      return 0x21;
+    case Qt::Key_PageDown:
+      return 0x22;
+    case Qt::Key_End:
+      return 0x23;
+    case Qt::Key_Home:
+      return 0x24;
+    case Qt::Key_Left:
+      return 0x25;
+    case Qt::Key_Up:
+      return 0x26;
+    case Qt::Key_Right:
+      return 0x27;
+    case Qt::Key_Down:
+      return 0x28;
+    case Qt::Key_Insert:
+      return 0x2D;
+    case Qt::Key_Delete:
+      return 0x2E;
+    default:
+      break;
   }
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
   return static_cast<int>(event->nativeVirtualKey());
@@ -137,7 +160,8 @@ std::int64_t MouseKeys(const QMouseEvent* event) {
 
 // ---- Surface ----
 
-Surface::Surface(QWidget* form, std::weak_ptr<Window> window) : QWidget(form), window_(std::move(window)) {
+Surface::Surface(QWidget* form, std::weak_ptr<Window> window)
+    : QWidget(form), window_(std::move(window)) {
   setObjectName(QStringLiteral("KitSurface"));
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
@@ -245,7 +269,8 @@ void Window::InvalidateAll() { Invalidate(QRect(0, 0, Width(), Height())); }
 const QImage& Window::Render() {
   const qreal dpr = surface ? surface->devicePixelRatioF() : 1.0;
   const QSize logical(std::max(Width(), 1), std::max(Height(), 1));
-  const QSize device(static_cast<int>(std::ceil(logical.width() * dpr)), static_cast<int>(std::ceil(logical.height() * dpr)));
+  const QSize device(static_cast<int>(std::ceil(logical.width() * dpr)),
+                     static_cast<int>(std::ceil(logical.height() * dpr)));
   if (frame.size() != device || frame.devicePixelRatio() != dpr) {
     frame = QImage(device, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(dpr);
@@ -274,7 +299,8 @@ QImage ScaledTo(const QImage& source, const QSize& device_size, qreal dpr) {
 void Window::PaintFrame(QPainter& painter, const QRegion& region) {
   const int w = Width(), h = Height();
   const qreal dpr = frame.devicePixelRatio();
-  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                         QPainter::SmoothPixmapTransform);
   painter.setClipRegion(region);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillRect(QRect(0, 0, w, h), Qt::transparent);
@@ -288,7 +314,8 @@ void Window::PaintFrame(QPainter& painter, const QRegion& region) {
   painter.setClipPath(shape, Qt::IntersectClip);
 
   // The body: the background picture scaled to the window, or the window colour.
-  const qreal background_alpha = (255 - std::clamp(slot.lock() ? slot.lock()->background_transparency : 0, 0, 255)) / 255.0;
+  const qreal background_alpha =
+      (255 - std::clamp(slot.lock() ? slot.lock()->background_transparency : 0, 0, 255)) / 255.0;
   if (!background.isNull()) {
     if (scaled_background.isNull() || scaled_background.size() != frame.size()) {
       scaled_background = ScaledTo(background, frame.size(), dpr);
@@ -311,10 +338,12 @@ void Window::PaintFrame(QPainter& painter, const QRegion& region) {
 
   // Title text.
   int buttons_left = w;
-  for (const TitleButton& button : title_buttons) buttons_left = std::min(buttons_left, button.rect.left());
+  for (const TitleButton& button : title_buttons)
+    buttons_left = std::min(buttons_left, button.rect.left());
   if (!title.isEmpty()) {
     const QRectF title_rect(10, 4, std::max(buttons_left - 20, 0), 24);
-    if (region.intersects(title_rect.toAlignedRect())) DrawText(painter, title_rect, title, title_style);
+    if (region.intersects(title_rect.toAlignedRect()))
+      DrawText(painter, title_rect, title, title_style);
   }
 
   // Controls, later ones on top.
@@ -338,7 +367,8 @@ void Window::PaintFrame(QPainter& painter, const QRegion& region) {
     QImage picture = TitlePicture(button.code, state);
     if (picture.isNull()) picture = TitlePicture(button.code, "正常");
     if (picture.isNull()) continue;
-    painter.drawImage(QPoint(button.rect.right() + 1 - picture.width(), button.rect.top()), picture);
+    painter.drawImage(QPoint(button.rect.right() + 1 - picture.width(), button.rect.top()),
+                      picture);
   }
   painter.restore();
 
@@ -357,7 +387,8 @@ namespace {
 void StepBackgroundFade(const std::weak_ptr<Window>& weak) {
   auto self = weak.lock();
   if (!self || !self->alive) return;
-  const qreal t = std::clamp((NowUs() - self->background_fade_start) / static_cast<qreal>(kBackgroundFadeUs), 0.0, 1.0);
+  const qreal t = std::clamp(
+      (NowUs() - self->background_fade_start) / static_cast<qreal>(kBackgroundFadeUs), 0.0, 1.0);
   self->background_fade = 1.0 - (1.0 - t) * (1.0 - t);  // ease out
   self->InvalidateAll();
   if (t < 1.0) {
@@ -451,10 +482,14 @@ void Window::ClickTitleButton(int code) {
 namespace {
 int StepsOf(int kind) {
   switch (kind) {
-    case KitAnimationRoll: return 14;
-    case KitAnimationZoom: return 12;
-    case KitAnimationFade: return 26;  // opacity steps of 10 out of 255
-    default: return 0;
+    case KitAnimationRoll:
+      return 14;
+    case KitAnimationZoom:
+      return 12;
+    case KitAnimationFade:
+      return 26;  // opacity steps of 10 out of 255
+    default:
+      return 0;
   }
 }
 }  // namespace
@@ -558,9 +593,11 @@ void Window::UpdateCursor(QPointF point) {
   if (!surface) return;
   Qt::CursorShape shape = Qt::ArrowCursor;
   const int edges = resize_edges ? resize_edges : EdgesAt(point);
-  if ((edges & (kLeft | kTop)) == (kLeft | kTop) || (edges & (kRight | kBottom)) == (kRight | kBottom)) {
+  if ((edges & (kLeft | kTop)) == (kLeft | kTop) ||
+      (edges & (kRight | kBottom)) == (kRight | kBottom)) {
     shape = Qt::SizeFDiagCursor;
-  } else if ((edges & (kRight | kTop)) == (kRight | kTop) || (edges & (kLeft | kBottom)) == (kLeft | kBottom)) {
+  } else if ((edges & (kRight | kTop)) == (kRight | kTop) ||
+             (edges & (kLeft | kBottom)) == (kLeft | kBottom)) {
     shape = Qt::SizeBDiagCursor;
   } else if (edges & (kLeft | kRight)) {
     shape = Qt::SizeHorCursor;
@@ -603,7 +640,8 @@ void Window::SetFocus(const std::shared_ptr<Control>& control) {
   }
   if (surface) {
     surface->setAttribute(Qt::WA_InputMethodEnabled, control && control->TakesFocus());
-    if (surface->hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
+    if (surface->hasFocus())
+      QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
   }
 }
 
@@ -653,7 +691,8 @@ void Window::MousePress(QMouseEvent* event) {
       control->pressed = true;
       control->StateChanged();
       control->PressAt(pos - control->WindowRect().topLeft());
-      if (!control->Emit(KitEventLeftDown, PackPoint(pos - control->WindowRect().topLeft()))) return;
+      if (!control->Emit(KitEventLeftDown, PackPoint(pos - control->WindowRect().topLeft())))
+        return;
     } else if (drag_to_move && form && !form->isMaximized()) {
       dragging = true;
       drag_offset = event->globalPosition().toPoint() - form->pos();
@@ -678,9 +717,11 @@ void Window::MouseMove(QMouseEvent* event) {
     const QPoint delta = event->globalPosition().toPoint() - resize_start_point;
     QRect g = resize_start_geometry;
     if (resize_edges & kLeft) g.setLeft(std::min(g.left() + delta.x(), g.right() - kMinimumWidth));
-    if (resize_edges & kRight) g.setRight(std::max(g.right() + delta.x(), g.left() + kMinimumWidth));
+    if (resize_edges & kRight)
+      g.setRight(std::max(g.right() + delta.x(), g.left() + kMinimumWidth));
     if (resize_edges & kTop) g.setTop(std::min(g.top() + delta.y(), g.bottom() - kMinimumHeight));
-    if (resize_edges & kBottom) g.setBottom(std::max(g.bottom() + delta.y(), g.top() + kMinimumHeight));
+    if (resize_edges & kBottom)
+      g.setBottom(std::max(g.bottom() + delta.y(), g.top() + kMinimumHeight));
     form->setGeometry(g);
     return;
   }
@@ -688,7 +729,8 @@ void Window::MouseMove(QMouseEvent* event) {
     form->move(event->globalPosition().toPoint() - drag_offset);
     return;
   }
-  const int title = title_pressed ? (TitleButtonAt(pos) == title_pressed ? title_pressed : 0) : TitleButtonAt(pos);
+  const int title = title_pressed ? (TitleButtonAt(pos) == title_pressed ? title_pressed : 0)
+                                  : TitleButtonAt(pos);
   if (title != title_hover) {
     if (auto b = FindTitleButton(title_hover)) Invalidate(b->rect);
     title_hover = title;
@@ -705,7 +747,8 @@ void Window::MouseMove(QMouseEvent* event) {
   } else {
     auto control = title ? nullptr : HitTest(pos);
     SetHover(control);
-    if (control && control->Alive()) control->Emit(KitEventMouseMove, PackPoint(pos - control->WindowRect().topLeft()));
+    if (control && control->Alive())
+      control->Emit(KitEventMouseMove, PackPoint(pos - control->WindowRect().topLeft()));
   }
   if (alive) UpdateCursor(pos);
 }
@@ -772,7 +815,8 @@ void Window::MouseDoubleClick(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
     auto control = HitTest(pos);
     right_pressed = control;
-    if (control) control->Emit(KitEventRightDoubleClick, PackPoint(pos - control->WindowRect().topLeft()));
+    if (control)
+      control->Emit(KitEventRightDoubleClick, PackPoint(pos - control->WindowRect().topLeft()));
     return;
   }
   if (event->button() != Qt::LeftButton) return;
@@ -860,9 +904,10 @@ void Window::RemoveControl(Control* control) {
     focus.reset();
     if (surface && alive) surface->setAttribute(Qt::WA_InputMethodEnabled, false);
   }
-  controls.erase(std::remove_if(controls.begin(), controls.end(),
-                                [control](const std::shared_ptr<Control>& c) { return c.get() == control; }),
-                 controls.end());
+  controls.erase(
+      std::remove_if(controls.begin(), controls.end(),
+                     [control](const std::shared_ptr<Control>& c) { return c.get() == control; }),
+      controls.end());
 }
 
 void Window::Destroyed(bool form_dying, bool call_hooks) {
@@ -930,7 +975,8 @@ int KitWindow::Create(Handle window, const KitOptionalStyle& title_style, const 
     live->flags = flags;
     live->derive_theme = derive_theme;
     live->window_color = kit::ToQColor(window_color);
-    if (rect) form->setGeometry(rect->x, rect->y, std::max(rect->width, 1), std::max(rect->height, 1));
+    if (rect)
+      form->setGeometry(rect->x, rect->y, std::max(rect->width, 1), std::max(rect->height, 1));
 
     // Restyle the designer window as a frameless per-pixel-alpha window.
     const bool was_visible = form->isVisible();
@@ -1000,7 +1046,8 @@ void KitWindow::ShowAnimation(int kind, int step_ms) {
     live->show_kind = kind;
     live->show_step_ms = step_ms;
     // A fade-in starts from nothing; set it before the window first appears.
-    if (kind == KitAnimationFade && live->form && !live->form->isVisible()) live->form->setWindowOpacity(0.0);
+    if (kind == KitAnimationFade && live->form && !live->form->isVisible())
+      live->form->setWindowOpacity(0.0);
   });
 }
 
@@ -1031,7 +1078,8 @@ void KitWindow::Layered(bool on, bool redraw) {
   });
 }
 
-void KitWindow::SetCallbacks(KitEventHandler handler, KitMessageHook pre_hook, KitMessageHook post_hook) {
+void KitWindow::SetCallbacks(KitEventHandler handler, KitMessageHook pre_hook,
+                             KitMessageHook post_hook) {
   platform::RunOnUi([&] {
     auto& live = state_->live;
     if (!live || !live->alive) return;

@@ -99,8 +99,8 @@ class Window : public std::enable_shared_from_this<Window> {
   void ClickTitleButton(int code);
 
   // ---- painting ----
-  QImage frame;       // the window's image, device pixels
-  QRegion dirty;      // logical pixels still to be painted into the frame
+  QImage frame;   // the window's image, device pixels
+  QRegion dirty;  // logical pixels still to be painted into the frame
   QImage scaled_background, scaled_old_background;
   void Invalidate(const QRect& rect);
   void InvalidateAll();
@@ -113,7 +113,7 @@ class Window : public std::enable_shared_from_this<Window> {
   void SetBackground(QImage image, bool fade);
 
   // ---- show and close animations ----
-  int animation = 0;           // KitWindowAnimation running, 0 none
+  int animation = 0;  // KitWindowAnimation running, 0 none
   bool animation_closing = false;
   int animation_step = 0;
   int animation_steps = 0;
@@ -160,10 +160,11 @@ class Window : public std::enable_shared_from_this<Window> {
 
 // ---- the toolkit's registry of live windows, controls and pages ----
 struct Registry {
-  std::unordered_map<Handle, std::weak_ptr<Window>> windows;      // by window id
-  std::unordered_map<Handle, std::weak_ptr<Control>> controls;    // by control id
+  std::unordered_map<Handle, std::weak_ptr<Window>> windows;                 // by window id
+  std::unordered_map<Handle, std::weak_ptr<Control>> controls;               // by control id
   std::unordered_map<Handle, std::pair<std::weak_ptr<Control>, int>> pages;  // page id → tab, page
-  std::unordered_map<Handle, std::pair<std::weak_ptr<Control>, int>> items;  // menu item id → menu, index
+  std::unordered_map<Handle, std::pair<std::weak_ptr<Control>, int>>
+      items;  // menu item id → menu, index
   int release_count = 0;
   QPointer<PopupWidget> open_popup;
 };
@@ -175,8 +176,9 @@ std::shared_ptr<Control> FindControl(Handle control_id);
 // Makes `control` the live control of `owner`: resolves the parent (a window id or a page id),
 // refuses when the owner is already live or the parent is unknown, then registers it and
 // puts it on its window. 1 on success, 0 when refused.
-int Attach(KitControl& owner, const std::shared_ptr<Control>& control, Handle parent, const KitRect& rect,
-           const KitOptionalStyle& style, std::optional<bool> visible, std::optional<bool> disabled);
+int Attach(KitControl& owner, const std::shared_ptr<Control>& control, Handle parent,
+           const KitRect& rect, const KitOptionalStyle& style, std::optional<bool> visible,
+           std::optional<bool> disabled);
 // Resets a live control: unregistered, off its window, its slot empty.
 void ResetControl(Control& control);
 // The live control behind a public object (nullptr while not created).

@@ -20,14 +20,18 @@ TEST(KitTabControl, PagesLieBelowTheTabsAndOneIsShownAtATime) {
   for (const Case& c : cases) {
     Fixture f;
     KitTabControl tabs;
-    ASSERT_EQ(tabs.Create(f.window.GetId(), KitMakeRect(10, 90, 700, 380), 0, 0xFF000000, 0x48FFFFFF, 5, 0, c.tab_height), 1);
+    ASSERT_EQ(tabs.Create(f.window.GetId(), KitMakeRect(10, 90, 700, 380), 0, 0xFF000000,
+                          0x48FFFFFF, 5, 0, c.tab_height),
+              1);
     EXPECT_EQ(tabs.GetPage(1), 0);  // no pages yet
     for (int i = 1; i <= 8; ++i) EXPECT_EQ(tabs.AddTab(MakeWideText("page"), {}), i);
     EXPECT_EQ(tabs.GetPage(0), 0);
     EXPECT_EQ(tabs.GetPage(9), 0);
     EXPECT_EQ(kit_testing::Inspect(tabs.GetId())->selected_page, 1);
     KitLabel label;
-    ASSERT_EQ(label.Create(tabs.GetPage(3), KitMakeRect(105, 20, 500, 20), MakeWideText("p3"), 1, std::nullopt), 1);
+    ASSERT_EQ(label.Create(tabs.GetPage(3), KitMakeRect(105, 20, 500, 20), MakeWideText("p3"), 1,
+                           std::nullopt),
+              1);
     const auto view = kit_testing::Inspect(label.GetId());
     EXPECT_EQ(view->parent, tabs.GetPage(3));
     EXPECT_EQ(view->window_rect.x, 10 + 105);
@@ -45,18 +49,16 @@ TEST(KitProgressBar, RangeRuleAndSelfRepaint) {
     double v1, v2, v3;
     int minimum, maximum, position;
   } cases[] = {
-      {100, 0, 75, 0, 100, 75},
-      {0, 100, 75, 0, 100, 75},
-      {100, 75, 0, 0, 100, 75},
-      {50, 50, 50, 50, 50, 50},
-      {-10, 10, 0, -10, 10, 0},
+      {100, 0, 75, 0, 100, 75}, {0, 100, 75, 0, 100, 75}, {100, 75, 0, 0, 100, 75},
+      {50, 50, 50, 50, 50, 50}, {-10, 10, 0, -10, 10, 0},
   };
   Fixture f;
   for (const Case& c : cases) {
     KitProgressBar bar;
-    ASSERT_EQ(bar.Create(f.window.GetId(), KitMakeRect(190, 270, 300, 30), c.v1, c.v2, c.v3, MakeWideText("正在加载"), 1,
-                         std::nullopt, KitMakeArgb(255, 123, 165, 239), KitMakeArgb(255, 106, 142, 205),
-                         KitArgbFromRgb(0xFFFFFF, 150), KitArgbFromRgb(0x808080, 150), std::nullopt, true),
+    ASSERT_EQ(bar.Create(f.window.GetId(), KitMakeRect(190, 270, 300, 30), c.v1, c.v2, c.v3,
+                         MakeWideText("正在加载"), 1, std::nullopt, KitMakeArgb(255, 123, 165, 239),
+                         KitMakeArgb(255, 106, 142, 205), KitArgbFromRgb(0xFFFFFF, 150),
+                         KitArgbFromRgb(0x808080, 150), std::nullopt, true),
               1);
     const auto view = kit_testing::Inspect(bar.GetId());
     EXPECT_EQ(view->minimum, c.minimum);
@@ -66,8 +68,8 @@ TEST(KitProgressBar, RangeRuleAndSelfRepaint) {
   }
 
   KitProgressBar bar;
-  bar.Create(f.window.GetId(), KitMakeRect(190, 270, 300, 30), 100, 0, 75, MakeWideText("a"), 1, std::nullopt,
-             0xFF7BA5EF, 0xFF6A8ECD, 0x96FFFFFF, 0x96808080, std::nullopt);
+  bar.Create(f.window.GetId(), KitMakeRect(190, 270, 300, 30), 100, 0, 75, MakeWideText("a"), 1,
+             std::nullopt, 0xFF7BA5EF, 0xFF6A8ECD, 0x96FFFFFF, 0x96808080, std::nullopt);
   for (const auto& [position, expected] : {std::pair{2, 2}, {100, 100}, {250, 100}, {-4, 0}}) {
     bar.Position(position);
     EXPECT_EQ(kit_testing::Inspect(bar.GetId())->position, expected);
@@ -88,7 +90,8 @@ TEST(KitProgressBar, RangeRuleAndSelfRepaint) {
 // The sound-source grid as the loading thread builds it: 17 columns, rows of 25 pixels whose
 // first cell comes with the row and whose other cells are set one by one, columns 1 to 17.
 void LoadingRun(KitGridList& grid, Handle page) {
-  grid.Create(page, KitMakeRect(20, 30, 670, 290), KitMakeArgb(64, 255, 255, 255), std::nullopt, true);
+  grid.Create(page, KitMakeRect(20, 30, 670, 290), KitMakeArgb(64, 255, 255, 255), std::nullopt,
+              true);
   const KitTextStyle style = KitMakeTextStyle(0x1220);
   for (int c = 0; c < 17; ++c) grid.AddColumn(MakeWideText("类音源"), style, 80, {});
   for (int r = 1; r <= 25; ++r) {
@@ -107,7 +110,8 @@ TEST(KitGridList, FirstAndSecondLoadingRun) {
   EXPECT_EQ(kit_testing::Inspect(id)->rows, 25);
   EXPECT_EQ(kit_testing::Inspect(id)->columns, 17);
   for (int r = 0; r < 25; ++r) {
-    for (int c = 0; c < 17; ++c) ASSERT_EQ(kit_testing::GridCellText(id, r, c), "已读取") << r << "," << c;
+    for (int c = 0; c < 17; ++c)
+      ASSERT_EQ(kit_testing::GridCellText(id, r, c), "已读取") << r << "," << c;
   }
   EXPECT_FALSE(kit_testing::GridCellText(id, 0, 17).has_value());
   EXPECT_FALSE(kit_testing::GridCellText(id, 25, 0).has_value());
@@ -119,9 +123,11 @@ TEST(KitGridList, FirstAndSecondLoadingRun) {
   struct Case {
     int row, column;
     const char* text;
-  } cases[] = {{0, 0, "已读取"},  {0, 17, "已读取"}, {24, 17, "已读取"}, {0, 18, ""}, {24, 33, ""},
-               {25, 0, "已读取"}, {49, 0, "已读取"}, {25, 1, ""},      {49, 17, ""}, {49, 33, ""}};
-  for (const Case& c : cases) EXPECT_EQ(kit_testing::GridCellText(id, c.row, c.column), c.text) << c.row << "," << c.column;
+  } cases[] = {{0, 0, "已读取"}, {0, 17, "已读取"}, {24, 17, "已读取"}, {0, 18, ""},
+               {24, 33, ""},     {25, 0, "已读取"}, {49, 0, "已读取"},  {25, 1, ""},
+               {49, 17, ""},     {49, 33, ""}};
+  for (const Case& c : cases)
+    EXPECT_EQ(kit_testing::GridCellText(id, c.row, c.column), c.text) << c.row << "," << c.column;
   EXPECT_EQ(grid.SetCell(50, 0, MakeWideText("x"), std::nullopt, {}), 0);
   EXPECT_EQ(grid.SetCell(0, 34, MakeWideText("x"), std::nullopt, {}), 0);
   EXPECT_EQ(grid.SetCell(-1, 0, MakeWideText("x"), std::nullopt, {}), 0);
@@ -134,7 +140,8 @@ TEST(KitGridList, DisabledGridTakesNoInput) {
   grid.EventHandler(&Record);
   Events().clear();
   Click(f.input(), CentreOf(grid.GetId()));
-  QWheelEvent wheel(QPointF(CentreOf(grid.GetId())), f.input()->mapToGlobal(QPointF(CentreOf(grid.GetId()))), QPoint(),
+  QWheelEvent wheel(QPointF(CentreOf(grid.GetId())),
+                    f.input()->mapToGlobal(QPointF(CentreOf(grid.GetId()))), QPoint(),
                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(f.input(), &wheel);
   EXPECT_TRUE(Events().empty());
@@ -143,7 +150,8 @@ TEST(KitGridList, DisabledGridTakesNoInput) {
 int g_item_calls = 0;
 std::vector<std::pair<Handle, int>> g_item_events;
 bool g_popup_open_in_handler = true;
-int ItemHandler(Handle, Handle control, int event, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t) {
+int ItemHandler(Handle, Handle control, int event, std::int64_t, std::int64_t, std::int64_t,
+                std::int64_t, std::int64_t) {
   ++g_item_calls;
   g_item_events.push_back({control, event});
   g_popup_open_in_handler = kit_testing::OpenPopup() != nullptr;
@@ -154,11 +162,13 @@ TEST(KitPopupMenu, ItemIdsCountSeparatorsAndAChoiceClosesTheMenuFirst) {
   Fixture f;
   KitPopupMenu menu;
   ASSERT_EQ(menu.Create(f.window.GetId()), 1);
-  const char* texts[] = {"进入官网", "检查更新", "分享赢软件免费使用", "帮助中心", "意见反馈", "关于界面...", "", "退出"};
+  const char* texts[] = {"进入官网", "检查更新", "分享赢软件免费使用",
+                         "帮助中心", "意见反馈", "关于界面...",
+                         "",         "退出"};
   for (int n = 1; n <= 8; ++n) {
     const bool separator = n == 7;
-    menu.AddItem(n, MakeWideText(texts[n - 1]), std::nullopt, {}, separator ? OptInt(1) : std::nullopt, {}, {},
-                 separator ? nullptr : &ItemHandler);
+    menu.AddItem(n, MakeWideText(texts[n - 1]), std::nullopt, {},
+                 separator ? OptInt(1) : std::nullopt, {}, {}, separator ? nullptr : &ItemHandler);
   }
   std::set<Handle> ids;
   for (int n = 1; n <= 8; ++n) ids.insert(menu.GetItemId(n));
@@ -185,8 +195,9 @@ TEST(KitPopupMenu, ItemIdsCountSeparatorsAndAChoiceClosesTheMenuFirst) {
   ASSERT_NE(kit_testing::OpenPopup(), nullptr);
   const KitRect second = *kit_testing::PopupItemRect(2);
   Click(popup, QPoint(second.x + 10, second.y + second.height / 2));
-  EXPECT_EQ(g_item_events, (std::vector<std::pair<Handle, int>>{{menu.GetItemId(2), KitEventLeftUp},
-                                                                {menu.GetItemId(2), KitEventClick}}));
+  EXPECT_EQ(g_item_events,
+            (std::vector<std::pair<Handle, int>>{{menu.GetItemId(2), KitEventLeftUp},
+                                                 {menu.GetItemId(2), KitEventClick}}));
   EXPECT_FALSE(g_popup_open_in_handler);
   EXPECT_EQ(kit_testing::OpenPopup(), nullptr);
 }
@@ -208,11 +219,13 @@ TEST(KitPopupMenu, KeptInsideTheDesktop) {
 TEST(KitComboBox, PickingAnEntryShowsItInTheBox) {
   Fixture f;
   KitComboBox combo;
-  ASSERT_EQ(combo.Create(f.window.GetId(), KitMakeRect(115, 50, 80, 24), 160, 24, 0xFF3E98D7, 0x0A9488C7,
-                         MakeWideText("默认音阶"), 0xFFFFFFFF, 0xFF0088FF, KitMakeTextStyle(0x1220), {}, {}, {}, 0x0AFFFFFF),
+  ASSERT_EQ(combo.Create(f.window.GetId(), KitMakeRect(115, 50, 80, 24), 160, 24, 0xFF3E98D7,
+                         0x0A9488C7, MakeWideText("默认音阶"), 0xFFFFFFFF, 0xFF0088FF,
+                         KitMakeTextStyle(0x1220), {}, {}, {}, 0x0AFFFFFF),
             1);
   const char* keys[] = {"C", "#C", "D", "#D", "E", "F", "#F", "G", "#G", "A", "#A", "B"};
-  for (int n = 1; n <= 12; ++n) combo.AddItem(n, MakeWideText(keys[n - 1]), KitMakeTextStyle(0x1220), {}, {}, 0xFFFFFFFF);
+  for (int n = 1; n <= 12; ++n)
+    combo.AddItem(n, MakeWideText(keys[n - 1]), KitMakeTextStyle(0x1220), {}, {}, 0xFFFFFFFF);
   auto view = kit_testing::Inspect(combo.GetId());
   EXPECT_EQ(view->items.size(), 12u);
   EXPECT_EQ(view->items[1], "#C");
@@ -236,8 +249,8 @@ TEST(KitComboBox, PickingAnEntryShowsItInTheBox) {
 TEST(KitEditBox, TypingSelectionDeletionCopyAndInputMethod) {
   Fixture f;
   KitEditBox edit;
-  ASSERT_EQ(edit.Create(f.window.GetId(), KitMakeRect(330, 140, 80, 24), MakeWideText(""), std::nullopt, {}, {}, {},
-                        0x80FFFFFF),
+  ASSERT_EQ(edit.Create(f.window.GetId(), KitMakeRect(330, 140, 80, 24), MakeWideText(""),
+                        std::nullopt, {}, {}, {}, 0x80FFFFFF),
             1);
   edit.EventHandler(&Record);
   const Handle id = edit.GetId();
@@ -302,7 +315,8 @@ TEST(KitEditBox, TypingSelectionDeletionCopyAndInputMethod) {
 TEST(KitEditBox, MouseDragSelects) {
   Fixture f;
   KitEditBox edit;
-  edit.Create(f.window.GetId(), KitMakeRect(100, 100, 200, 24), MakeWideText("abcdef"), KitMakeTextStyle(0x1220));
+  edit.Create(f.window.GetId(), KitMakeRect(100, 100, 200, 24), MakeWideText("abcdef"),
+              KitMakeTextStyle(0x1220));
   QWidget* input = f.input();
   const KitRect r = kit_testing::Inspect(edit.GetId())->window_rect;
   Move(input, QPoint(r.x + 2, r.y + 12));

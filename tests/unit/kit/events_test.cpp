@@ -19,8 +19,8 @@ std::vector<StateSeen>& StatesSeen() {
   static std::vector<StateSeen> seen;
   return seen;
 }
-int RecordState(Handle window, Handle control, int event, std::int64_t value, std::int64_t, std::int64_t, std::int64_t,
-                std::int64_t) {
+int RecordState(Handle window, Handle control, int event, std::int64_t value, std::int64_t,
+                std::int64_t, std::int64_t, std::int64_t) {
   Record(window, control, event, value, 0, 0, 0, 0);
   if (event == KitEventLeftUp || event == KitEventClick) {
     const auto view = kit_testing::Inspect(control);
@@ -60,7 +60,8 @@ TEST(KitEvents, ClickOrderAndOwnStateChanges) {
       button.Create(parent, rect, MakeWideText("go"), std::nullopt);
       control = &button;
     } else {
-      image_button.Create(parent, rect, {}, {}, {}, MakeWideText("\r\nimg"), std::nullopt, KitStateEffectFade);
+      image_button.Create(parent, rect, {}, {}, {}, MakeWideText("\r\nimg"), std::nullopt,
+                          KitStateEffectFade);
       control = &image_button;
     }
     control->EventHandler(&RecordState);
@@ -95,7 +96,8 @@ TEST(KitEvents, ReleaseAwayFromThePressedControlIsNoClick) {
   Press(f.input(), CentreOf(id));
   Move(f.input(), QPoint(400, 400));
   Release(f.input(), QPoint(400, 400));
-  EXPECT_EQ(CodesOf(id, {KitEventLeftDown, KitEventLeftUp, KitEventClick}), (std::vector<int>{KitEventLeftDown}));
+  EXPECT_EQ(CodesOf(id, {KitEventLeftDown, KitEventLeftUp, KitEventClick}),
+            (std::vector<int>{KitEventLeftDown}));
   EXPECT_EQ(kit_testing::Inspect(id)->checked, 0);
 }
 
@@ -104,14 +106,16 @@ std::vector<std::string>& ModalLog() {
   static std::vector<std::string> log;
   return log;
 }
-int ModalOnUp(Handle, Handle control, int event, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t) {
+int ModalOnUp(Handle, Handle control, int event, std::int64_t, std::int64_t, std::int64_t,
+              std::int64_t, std::int64_t) {
   if (event == KitEventLeftUp) {
     ModalLog().push_back("up");
     QDialog dialog;
     dialog.setWindowModality(Qt::ApplicationModal);
     QTimer::singleShot(0, &dialog, [&dialog, control] {
-      ModalLog().push_back("inside checked=" + std::to_string(kit_testing::Inspect(control)->checked) +
-                           " on=" + std::to_string(kit_testing::Inspect(control)->on));
+      ModalLog().push_back(
+          "inside checked=" + std::to_string(kit_testing::Inspect(control)->checked) +
+          " on=" + std::to_string(kit_testing::Inspect(control)->on));
       dialog.accept();
     });
     dialog.exec();
@@ -133,18 +137,20 @@ TEST(KitEvents, ModalLoopInEventThreeDelaysTheRestOfTheClick) {
 
   ModalLog().clear();
   Click(f.input(), CentreOf(toggle.GetId()));
-  EXPECT_EQ(ModalLog(), (std::vector<std::string>{"up", "inside checked=0 on=0", "dialog closed", "click on=1"}));
+  EXPECT_EQ(ModalLog(), (std::vector<std::string>{"up", "inside checked=0 on=0", "dialog closed",
+                                                  "click on=1"}));
 
   ModalLog().clear();
   Click(f.input(), CentreOf(box.GetId()));
-  EXPECT_EQ(ModalLog(), (std::vector<std::string>{"up", "inside checked=0 on=0", "dialog closed", "click on=0"}));
+  EXPECT_EQ(ModalLog(), (std::vector<std::string>{"up", "inside checked=0 on=0", "dialog closed",
+                                                  "click on=0"}));
   EXPECT_EQ(kit_testing::Inspect(box.GetId())->checked, 1);
 }
 
 // A handler of event 3 whose modal loop ends with the window destroyed.
 QWidget* g_form_to_destroy = nullptr;
-int DestroyWindowOnUp(Handle window, Handle control, int event, std::int64_t value, std::int64_t, std::int64_t,
-                      std::int64_t, std::int64_t) {
+int DestroyWindowOnUp(Handle window, Handle control, int event, std::int64_t value, std::int64_t,
+                      std::int64_t, std::int64_t, std::int64_t) {
   Record(window, control, event, value, 0, 0, 0, 0);
   if (event == KitEventLeftUp && g_form_to_destroy) {
     QDialog dialog;
@@ -162,7 +168,9 @@ TEST(KitEvents, WindowDestroyedDuringTheHandlerEndsTheClickQuietly) {
   auto form = std::make_unique<Form>();
   LoadShippedSkin();
   KitWindow window;
-  ASSERT_EQ(window.Create(form->handle(), std::nullopt, MakeWideText("t"), std::nullopt, 0x23, false, {}, 0xFF203050), 1);
+  ASSERT_EQ(window.Create(form->handle(), std::nullopt, MakeWideText("t"), std::nullopt, 0x23,
+                          false, {}, 0xFF203050),
+            1);
   window.Visible(true);
   KitCheckBox box;
   box.Create(window.GetId(), KitMakeRect(20, 60, 150, 30), MakeWideText("box"), std::nullopt);
@@ -190,15 +198,21 @@ TEST(KitEvents, OnlyShownEnabledControlsTakeInput) {
   tabs.AddTab(MakeWideText("two"), {});
   KitButton visible_button, hidden_button, disabled_button, page1_button, page2_button, hidden_late;
   const KitRect r = KitMakeRect(20, 20, 90, 30);
-  visible_button.Create(f.window.GetId(), KitMakeRect(20, 40, 90, 30), MakeWideText("a"), std::nullopt);
-  hidden_button.Create(f.window.GetId(), KitMakeRect(150, 40, 90, 30), MakeWideText("b"), std::nullopt, {}, {}, {}, false);
-  disabled_button.Create(f.window.GetId(), KitMakeRect(280, 40, 90, 30), MakeWideText("c"), std::nullopt, {}, {}, {}, {}, true);
+  visible_button.Create(f.window.GetId(), KitMakeRect(20, 40, 90, 30), MakeWideText("a"),
+                        std::nullopt);
+  hidden_button.Create(f.window.GetId(), KitMakeRect(150, 40, 90, 30), MakeWideText("b"),
+                       std::nullopt, {}, {}, {}, false);
+  disabled_button.Create(f.window.GetId(), KitMakeRect(280, 40, 90, 30), MakeWideText("c"),
+                         std::nullopt, {}, {}, {}, {}, true);
   page1_button.Create(tabs.GetPage(1), r, MakeWideText("p1"), std::nullopt);
-  page2_button.Create(tabs.GetPage(2), KitMakeRect(200, 20, 90, 30), MakeWideText("p2"), std::nullopt);
-  hidden_late.Create(f.window.GetId(), KitMakeRect(410, 40, 90, 30), MakeWideText("d"), std::nullopt);
+  page2_button.Create(tabs.GetPage(2), KitMakeRect(200, 20, 90, 30), MakeWideText("p2"),
+                      std::nullopt);
+  hidden_late.Create(f.window.GetId(), KitMakeRect(410, 40, 90, 30), MakeWideText("d"),
+                     std::nullopt);
   hidden_late.Visible(false);
-  for (KitControl* c : std::initializer_list<KitControl*>{&visible_button, &hidden_button, &disabled_button,
-                                                          &page1_button, &page2_button, &hidden_late}) {
+  for (KitControl* c :
+       std::initializer_list<KitControl*>{&visible_button, &hidden_button, &disabled_button,
+                                          &page1_button, &page2_button, &hidden_late}) {
     c->EventHandler(&Record);
   }
   struct Case {
@@ -212,7 +226,9 @@ TEST(KitEvents, OnlyShownEnabledControlsTakeInput) {
     ASSERT_NE(id, 0);
     Click(f.input(), CentreOf(id));
     Move(f.input(), QPoint(5, 470));
-    EXPECT_EQ(!CodesOf(id, {KitEventLeftDown, KitEventLeftUp, KitEventClick, KitEventMouseEnter}).empty(), c.takes_input)
+    EXPECT_EQ(
+        !CodesOf(id, {KitEventLeftDown, KitEventLeftUp, KitEventClick, KitEventMouseEnter}).empty(),
+        c.takes_input)
         << kit_testing::Inspect(id)->text;
   }
   // Selecting page 2 turns the tables for the two page buttons.
@@ -227,7 +243,8 @@ TEST(KitEvents, OnlyShownEnabledControlsTakeInput) {
 TEST(KitEvents, LaterControlIsOnTop) {
   Fixture f;
   KitCheckBox under, over;
-  under.Create(f.window.GetId(), KitMakeRect(115, 260, 150, 30), MakeWideText("under"), std::nullopt);
+  under.Create(f.window.GetId(), KitMakeRect(115, 260, 150, 30), MakeWideText("under"),
+               std::nullopt);
   over.Create(f.window.GetId(), KitMakeRect(215, 260, 150, 30), MakeWideText("over"), std::nullopt);
   under.EventHandler(&Record);
   over.EventHandler(&Record);
@@ -246,16 +263,27 @@ TEST(KitLife, SecondCreateRefusedUntilTheWindowGoes) {
     KitWindow window;
     KitLabel label;
     KitButton button;
-    ASSERT_EQ(window.Create(form->handle(), std::nullopt, MakeWideText("t"), std::nullopt, 0x23, false, {}, 0xFF203050), 1);
-    EXPECT_EQ(window.Create(form->handle(), std::nullopt, MakeWideText("t"), std::nullopt, 0x23, false, {}, 0), 0) << c.how;
+    ASSERT_EQ(window.Create(form->handle(), std::nullopt, MakeWideText("t"), std::nullopt, 0x23,
+                            false, {}, 0xFF203050),
+              1);
+    EXPECT_EQ(window.Create(form->handle(), std::nullopt, MakeWideText("t"), std::nullopt, 0x23,
+                            false, {}, 0),
+              0)
+        << c.how;
     window.Visible(true);
-    ASSERT_EQ(label.Create(window.GetId(), KitMakeRect(1, 30, 348, 40), MakeWideText("x"), 10000, std::nullopt), 1);
+    ASSERT_EQ(label.Create(window.GetId(), KitMakeRect(1, 30, 348, 40), MakeWideText("x"), 10000,
+                           std::nullopt),
+              1);
     const Handle first = label.GetId();
-    EXPECT_EQ(label.Create(window.GetId(), KitMakeRect(5, 5, 5, 5), MakeWideText("y"), 1, std::nullopt), 0) << c.how;
+    EXPECT_EQ(
+        label.Create(window.GetId(), KitMakeRect(5, 5, 5, 5), MakeWideText("y"), 1, std::nullopt),
+        0)
+        << c.how;
     EXPECT_EQ(label.GetId(), first);
     EXPECT_EQ(kit_testing::Inspect(first)->text, "x");
     EXPECT_EQ(kit_testing::Inspect(first)->rect.width, 348);
-    EXPECT_EQ(button.Create(0, KitMakeRect(1, 1, 1, 1), MakeWideText("z"), std::nullopt), 0) << "no such parent";
+    EXPECT_EQ(button.Create(0, KitMakeRect(1, 1, 1, 1), MakeWideText("z"), std::nullopt), 0)
+        << "no such parent";
 
     if (std::string(c.how) == "deleted") {
       form.reset();
@@ -269,8 +297,14 @@ TEST(KitLife, SecondCreateRefusedUntilTheWindowGoes) {
     label.Redraw();
 
     Form again(350, 150);
-    ASSERT_EQ(window.Create(again.handle(), std::nullopt, MakeWideText("t"), std::nullopt, 0x23, false, {}, 0), 1) << c.how;
-    EXPECT_EQ(label.Create(window.GetId(), KitMakeRect(1, 30, 348, 40), MakeWideText("x"), 10000, std::nullopt), 1) << c.how;
+    ASSERT_EQ(window.Create(again.handle(), std::nullopt, MakeWideText("t"), std::nullopt, 0x23,
+                            false, {}, 0),
+              1)
+        << c.how;
+    EXPECT_EQ(label.Create(window.GetId(), KitMakeRect(1, 30, 348, 40), MakeWideText("x"), 10000,
+                           std::nullopt),
+              1)
+        << c.how;
     EXPECT_NE(label.GetId(), first);
   }
 }

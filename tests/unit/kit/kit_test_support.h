@@ -29,14 +29,16 @@ inline void LoadShippedSkin() {
 struct Seen {
   Handle control;
   int event;
-  bool operator==(const Seen& other) const { return control == other.control && event == other.event; }
+  bool operator==(const Seen& other) const {
+    return control == other.control && event == other.event;
+  }
 };
 inline std::vector<Seen>& Events() {
   static std::vector<Seen> events;
   return events;
 }
-inline int Record(Handle, Handle control, int event, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                  std::int64_t) {
+inline int Record(Handle, Handle control, int event, std::int64_t, std::int64_t, std::int64_t,
+                  std::int64_t, std::int64_t) {
   Events().push_back({control, event});
   return 0;
 }
@@ -73,10 +75,11 @@ class Form {
 struct Fixture {
   Form form;
   KitWindow window;
-  explicit Fixture(std::uint32_t flags = 0x16F, int width = 720, int height = 480) : form(width, height) {
+  explicit Fixture(std::uint32_t flags = 0x16F, int width = 720, int height = 480)
+      : form(width, height) {
     LoadShippedSkin();
-    window.Create(form.handle(), KitMakeTextStyle(0x1020), MakeWideText("Window"), std::nullopt, flags, false,
-                  KitImage(), KitMakeArgb(255, 30, 50, 100));
+    window.Create(form.handle(), KitMakeTextStyle(0x1020), MakeWideText("Window"), std::nullopt,
+                  flags, false, KitImage(), KitMakeArgb(255, 30, 50, 100));
     window.Visible(true);
     Clock().Advance(500);
   }
@@ -88,23 +91,29 @@ inline QPoint CentreOf(Handle control) {
   return QPoint(r.x + r.width / 2, r.y + r.height / 2);
 }
 
-inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint at,
+                      Qt::MouseButton button = Qt::LeftButton,
                       Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(button);
-  QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : button,
+  const Qt::MouseButtons buttons =
+      type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(button);
+  QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)),
+                    type == QEvent::MouseMove ? Qt::NoButton : button,
                     type == QEvent::MouseMove ? Qt::MouseButtons() : buttons, modifiers);
   QApplication::sendEvent(widget, &event);
 }
 inline void Move(QWidget* widget, QPoint at) { SendMouse(widget, QEvent::MouseMove, at); }
 inline void Press(QWidget* widget, QPoint at) { SendMouse(widget, QEvent::MouseButtonPress, at); }
-inline void Release(QWidget* widget, QPoint at) { SendMouse(widget, QEvent::MouseButtonRelease, at); }
+inline void Release(QWidget* widget, QPoint at) {
+  SendMouse(widget, QEvent::MouseButtonRelease, at);
+}
 inline void Click(QWidget* widget, QPoint at) {
   Move(widget, at);
   Press(widget, at);
   Release(widget, at);
 }
 
-inline void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+inline void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                const QString& text = {}) {
   QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
   QApplication::sendEvent(widget, &press);
   QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);

@@ -1,8 +1,7 @@
 // The toolkit's tests run on Qt's offscreen platform with the manual clock; the test thread is
 // the UI thread.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <cstdio>
@@ -15,7 +14,8 @@ namespace {
 // The offscreen platform has no window opacity; the toolkit keeps the value all the same.
 QtMessageHandler g_default_handler = nullptr;
 void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.startsWith(QLatin1String("This plugin does not support setting window opacity"))) return;
+  if (message.startsWith(QLatin1String("This plugin does not support setting window opacity")))
+    return;
   g_default_handler(type, context, message);
 }
 }  // namespace

@@ -7,9 +7,12 @@
 namespace {
 
 void PutInt(Bytes& out, std::int32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
 }
-void PutText(Bytes& out, const std::string& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+void PutText(Bytes& out, const std::string& bytes) {
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
 
 // "按钮" in GBK.
 const std::string kGbkName = "\xB0\xB4\xC5\xA5";
@@ -137,13 +140,16 @@ TEST(SkinStore, ShippedDatabase) {
 
   ASSERT_EQ(KitLoadSkin(shipped), 1);
   int found = 0;
-  for (const char* base : {"关闭", "最大化", "还原", "最小化", "菜单", "帮助", "皮肤", "滚动条_横向_减少按钮",
-                           "滚动条_横向_滚动条体", "滚动条_横向_增加按钮", "滚动条_纵向_减少按钮",
-                           "滚动条_纵向_滚动条体", "滚动条_纵向_增加按钮"}) {
-    for (const char* state : {"_正常", "_点燃", "_按下"}) found += !KitSkinPicture(std::string(base) + state).IsNull();
+  for (const char* base :
+       {"关闭", "最大化", "还原", "最小化", "菜单", "帮助", "皮肤", "滚动条_横向_减少按钮",
+        "滚动条_横向_滚动条体", "滚动条_横向_增加按钮", "滚动条_纵向_减少按钮",
+        "滚动条_纵向_滚动条体", "滚动条_纵向_增加按钮"}) {
+    for (const char* state : {"_正常", "_点燃", "_按下"})
+      found += !KitSkinPicture(std::string(base) + state).IsNull();
   }
   for (const char* base : {"单选框", "选择框"}) {
-    for (const char* state : {"_正常_正常", "_正常_选中", "_点燃_正常", "_点燃_选中", "_按下_正常", "_按下_选中"}) {
+    for (const char* state :
+         {"_正常_正常", "_正常_选中", "_点燃_正常", "_点燃_选中", "_按下_正常", "_按下_选中"}) {
       found += !KitSkinPicture(std::string(base) + state).IsNull();
     }
   }

@@ -13,8 +13,10 @@ TEST(KitValues, ArgbFromWindowsRgbAndComponents) {
     int alpha;
     KitArgb expected;
   } cases[] = {
-      {0x000000, 254, 0xFE000000}, {0xFFFFFF, 254, 0xFEFFFFFF}, {0x800000, 254, 0xFE000080},  // navy
-      {0xFF8800, 255, 0xFF0088FF}, {0x8050FF, 150, 0x96FF5080}, {0x123456, 300, 0xFF563412},  // alpha clamped
+      {0x000000, 254, 0xFE000000},  {0xFFFFFF, 254, 0xFEFFFFFF},
+      {0x800000, 254, 0xFE000080},  // navy
+      {0xFF8800, 255, 0xFF0088FF},  {0x8050FF, 150, 0x96FF5080},
+      {0x123456, 300, 0xFF563412},   // alpha clamped
       {0xAB123456, -5, 0x00563412},  // the high byte of a Windows RGB value is not a colour
   };
   for (const Case& c : cases) {
@@ -34,7 +36,8 @@ TEST(KitValues, StyleFieldsNotGivenTakeTheDefaults) {
   EXPECT_EQ(whole.color.rgba(), 0xFE000000u);
   EXPECT_EQ(whole.color2.rgba(), 0xFEFFFFFFu);
 
-  const kit::Style partial = kit::ResolveStyle(KitMakeTextStyle(0x1221, std::nullopt, 20, 0xFEFF0000));
+  const kit::Style partial =
+      kit::ResolveStyle(KitMakeTextStyle(0x1221, std::nullopt, 20, 0xFEFF0000));
   EXPECT_EQ(partial.format, 0x1221u);
   EXPECT_TRUE(partial.font.bold());
   EXPECT_EQ(partial.font.pixelSize(), 20);
@@ -85,7 +88,9 @@ TEST(KitValues, PicturesDecodeAtTheirOwnOrTheRequestedSize) {
     int width, height;
     int expected_width, expected_height;
   } cases[] = {
-      {"PNG", 0, 0, 23, 17}, {"PNG", 130, 130, 130, 130}, {"BMP", 0, 0, 23, 17},
+      {"PNG", 0, 0, 23, 17},
+      {"PNG", 130, 130, 130, 130},
+      {"BMP", 0, 0, 23, 17},
       {"JPG", 40, 0, 23, 17},  // one size alone is no request
   };
   for (const Case& c : cases) {

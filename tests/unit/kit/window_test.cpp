@@ -11,8 +11,8 @@ using namespace kit_test;
 
 int g_title_result = 0;
 std::vector<std::pair<Handle, int>> g_title_clicks;
-int TitleHandler(Handle window, Handle control, int event, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                 std::int64_t) {
+int TitleHandler(Handle window, Handle control, int event, std::int64_t, std::int64_t, std::int64_t,
+                 std::int64_t, std::int64_t) {
   if (event == KitEventClick) g_title_clicks.push_back({window, static_cast<int>(control)});
   return g_title_result;
 }
@@ -28,14 +28,18 @@ TEST(KitWindow, TitleButtonsFollowTheFlagBits) {
     std::vector<int> present;
     std::vector<int> absent;
   } cases[] = {
-      {0x16F, {KitTitleClose, KitTitleMaximize, KitTitleMinimize, KitTitleMenu, KitTitleSkin}, {KitTitleHelp}},
+      {0x16F,
+       {KitTitleClose, KitTitleMaximize, KitTitleMinimize, KitTitleMenu, KitTitleSkin},
+       {KitTitleHelp}},
       {0x23, {KitTitleClose}, {KitTitleMaximize, KitTitleMinimize, KitTitleMenu, KitTitleSkin}},
       {0x80 | 0x2, {KitTitleClose}, {KitTitleHelp}},  // the skin has no help pictures
   };
   for (const Case& c : cases) {
     Fixture f(c.flags);
-    for (int code : c.present) EXPECT_TRUE(kit_testing::TitleButtonRect(f.window.GetId(), code)) << c.flags << " " << code;
-    for (int code : c.absent) EXPECT_FALSE(kit_testing::TitleButtonRect(f.window.GetId(), code)) << c.flags << " " << code;
+    for (int code : c.present)
+      EXPECT_TRUE(kit_testing::TitleButtonRect(f.window.GetId(), code)) << c.flags << " " << code;
+    for (int code : c.absent)
+      EXPECT_FALSE(kit_testing::TitleButtonRect(f.window.GetId(), code)) << c.flags << " " << code;
   }
   // Right to left: close at the right edge, then maximise, minimise, menu, skin.
   Fixture f(0x16F);
@@ -59,11 +63,9 @@ TEST(KitWindow, TitleClickReachesTheHandlerAndItsResultDecidesTheDefault) {
     int result;
     bool maximised, minimised;
   } cases[] = {
-      {KitTitleMenu, 0, false, false},
-      {KitTitleSkin, 0, false, false},
+      {KitTitleMenu, 0, false, false},     {KitTitleSkin, 0, false, false},
       {KitTitleMaximize, 1, false, false},  // non-zero: no default action
-      {KitTitleMaximize, 0, true, false},
-      {KitTitleRestore, 0, false, false},
+      {KitTitleMaximize, 0, true, false},  {KitTitleRestore, 0, false, false},
       {KitTitleMinimize, 0, false, true},
   };
   for (const Case& c : cases) {
@@ -71,7 +73,8 @@ TEST(KitWindow, TitleClickReachesTheHandlerAndItsResultDecidesTheDefault) {
     g_title_result = c.result;
     const QPoint at = CentreOfTitleButton(f.window, c.code);
     Click(f.input(), at);
-    EXPECT_EQ(g_title_clicks, (std::vector<std::pair<Handle, int>>{{f.form.handle(), c.code}})) << c.code;
+    EXPECT_EQ(g_title_clicks, (std::vector<std::pair<Handle, int>>{{f.form.handle(), c.code}}))
+        << c.code;
     EXPECT_EQ(f.form.widget()->isMaximized(), c.maximised) << c.code;
     EXPECT_EQ(f.form.widget()->isMinimized(), c.minimised) << c.code;
   }
@@ -95,7 +98,8 @@ TEST(KitWindow, CloseButtonFadesOutInStepsThenClosesTheWindow) {
   std::vector<int> alphas;
   for (int step = 0; step < 30 && f.window.GetId() != 0; ++step) {
     Clock().Advance(10);
-    if (auto view = kit_testing::InspectWindow(id)) alphas.push_back(static_cast<int>(std::lround(view->opacity * 255)));
+    if (auto view = kit_testing::InspectWindow(id))
+      alphas.push_back(static_cast<int>(std::lround(view->opacity * 255)));
   }
   ASSERT_GE(alphas.size(), 20u);
   EXPECT_EQ(alphas[0], 245);
@@ -114,7 +118,8 @@ TEST(KitWindow, ShowAnimationsRunOnTheClock) {
     Form form;
     LoadShippedSkin();
     KitWindow window;
-    window.Create(form.handle(), std::nullopt, MakeWideText("w"), std::nullopt, 0x2B, false, {}, 0xFF203050);
+    window.Create(form.handle(), std::nullopt, MakeWideText("w"), std::nullopt, 0x2B, false, {},
+                  0xFF203050);
     window.ShowAnimation(c.kind, 10);
     window.Visible(true);
     EXPECT_GT(kit_testing::ActiveTimerCount(), 0) << c.kind;
@@ -139,8 +144,9 @@ TEST(KitWindow, DragOnEmptyAreaMovesTheWindowButNotOnAControl) {
   auto drag = [&](QPoint from, QPoint by) {
     Move(input, from);
     Press(input, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(from + by), input->mapToGlobal(QPointF(from)) + QPointF(by), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + by),
+                     input->mapToGlobal(QPointF(from)) + QPointF(by), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(input, &move);
     Release(input, from + by);
   };
@@ -196,7 +202,8 @@ TEST(KitWindow, BackgroundTransparencyAndWindowColour) {
     Form form(350, 150);
     KitWindow window;
     window.BackgroundTransparency(c.transparency);
-    const KitImage picture = c.with_picture ? KitImageFromBytes(SolidJpeg(QColor(0, 0, 255))) : KitImage();
+    const KitImage picture =
+        c.with_picture ? KitImageFromBytes(SolidJpeg(QColor(0, 0, 255))) : KitImage();
     window.Create(form.handle(), std::nullopt, MakeWideText(""), std::nullopt, 0x23, false, picture,
                   KitArgbFromRgb(0x00FF00, 250));
     window.Visible(true);
@@ -213,14 +220,15 @@ TEST(KitWindow, IdleWindowRunsNoTimer) {
   KitEditBox edit;
   KitImageButton button;
   edit.Create(f.window.GetId(), KitMakeRect(100, 300, 100, 24), MakeWideText("x"), std::nullopt);
-  button.Create(f.window.GetId(), KitMakeRect(300, 100, 150, 150), {}, {}, {}, MakeWideText("b"), std::nullopt, 6);
+  button.Create(f.window.GetId(), KitMakeRect(300, 100, 150, 150), {}, {}, {}, MakeWideText("b"),
+                std::nullopt, 6);
   Clock().Advance(1000);
   EXPECT_EQ(kit_testing::ActiveTimerCount(), 0);
   // A focused edit box blinks; hovering a fading button fades once.
   Click(f.input(), CentreOf(edit.GetId()));
   EXPECT_GT(kit_testing::ActiveTimerCount(), 0);
   Move(f.input(), CentreOf(button.GetId()));  // leaves the edit box focused
-  Click(f.input(), QPoint(600, 400));          // takes the focus away
+  Click(f.input(), QPoint(600, 400));         // takes the focus away
   Clock().Advance(1000);
   EXPECT_EQ(kit_testing::ActiveTimerCount(), 0);
 }
