@@ -373,7 +373,7 @@ void Driver::SaveScreenshot(FormId form, const std::string& file_name) {
 
 std::vector<std::vector<Text>> Driver::StartedPrograms() {
   const internal::Scenario& scenario = internal::Current();
-  internal::WaitForStandins(scenario);
+  internal::WaitForStandins(scenario.root);
   std::vector<std::vector<Text>> started;
   std::vector<Text> record;
   for (const std::string& line : ReadLines(scenario.start_log)) {
@@ -389,7 +389,7 @@ std::vector<std::vector<Text>> Driver::StartedPrograms() {
 
 std::vector<Text> Driver::OpenedAddresses() {
   const internal::Scenario& scenario = internal::Current();
-  internal::WaitForStandins(scenario);
+  internal::WaitForStandins(scenario.root);
   return ReadLines(scenario.open_log);
 }
 

@@ -56,6 +56,7 @@ void ReportProcessEnd(int code) {
 
 // Outside a child the program must not end the process: that path belongs in RunChild.
 void FailOnProcessEnd(int code) {
+  RemoveOwnScratchFolder();
   std::fprintf(stderr,
                "\nscenario: the program ended the process (code %d, clean-up %s) during a "
                "scenario; run paths that end the process with RunChild\n",
@@ -76,6 +77,7 @@ void PrepareProgram() {
 // The result of a test that ends with the process instead of returning to the test runner.
 [[noreturn]] void EndWithTestResult(bool child) {
   const bool failed = ::testing::Test::HasFailure();
+  RemoveOwnScratchFolder();
   if (child) {
     std::fflush(nullptr);
     _exit(failed ? kChildBodyFailed : kChildBodyReturned);
@@ -121,6 +123,12 @@ Scenario& Current() {
   return *scenario;
 }
 
+void RemoveOwnScratchFolder() {
+  Scenario& scenario = Current();
+  if (scenario.owns_root) RemoveScratchFolder(scenario.root);
+  scenario.owns_root = false;
+}
+
 int ChildMain(const char* name, int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   auto found = Children().find(name);
@@ -135,6 +143,7 @@ int ChildMain(const char* name, int argc, char** argv) {
                           [body, options]() -> ::testing::Test* { return new ChildTest(body, options); });
   GTEST_FLAG_SET(filter, std::string("ScenarioChild.") + name);
   const int failed = RUN_ALL_TESTS();
+  RemoveOwnScratchFolder();
   std::fflush(nullptr);
   _exit(failed ? kChildBodyFailed : kChildBodyReturned);
 }
@@ -149,13 +158,13 @@ bool RegisterChild(const char* name, ChildBody body) {
 }
 
 ChildResult RunChild(const std::string& name, const Options& options) {
-  char result_file[] = "/tmp/tamblix-child-XXXXXX";
-  const int fd = mkstemp(result_file);
-  if (fd >= 0) close(fd);
+  const std::filesystem::path scratch = MakeScratchFolder();
+  const std::string result_file = (scratch / "child-result").string();
   const ProcessResult process =
       RunThisBinary({}, {"TAMBLIX_CHILD_SCENARIO=" + name,
                          "TAMBLIX_CHILD_OPTIONS=" + EncodeOptions(options),
-                         std::string("TAMBLIX_CHILD_RESULT_FILE=") + result_file});
+                         "TAMBLIX_CHILD_RESULT_FILE=" + result_file,
+                         "TAMBLIX_SCENARIO_ROOT=" + scratch.string()});
   ChildResult result;
   result.exited_normally = process.exited_normally;
   result.exit_code = process.exit_code;
@@ -167,7 +176,8 @@ ChildResult RunChild(const std::string& name, const Options& options) {
     result.cleanup_ran = cleanup == "cleanup=1";
     result.release_count = std::atoi(releases.substr(releases.find('=') + 1).c_str());
   }
-  unlink(result_file);
+  WaitForStandins(scratch);
+  RemoveScratchFolder(scratch);
   if (!process.exited_normally || process.exit_code == kChildBodyFailed ||
       process.exit_code == kChildUnknown) {
     std::printf("---- child %s ----\n%s---- end of child %s ----\n", name.c_str(),

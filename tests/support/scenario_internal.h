@@ -13,6 +13,7 @@ struct Scenario {
   Options options;
   bool child = false;              // a child process started by RunChild
   std::filesystem::path root;      // scratch folder of this scenario
+  bool owns_root = false;          // removed by this process when it ends
   std::filesystem::path program_folder;
   std::filesystem::path start_log;  // companion stand-ins append here
   std::filesystem::path open_log;   // the xdg-open stand-in appends here
@@ -22,9 +23,13 @@ Scenario& Current();
 // Makes the scenario's scratch folder (program folder with what Options asks for, HOME and
 // XDG folders, xdg-open stand-in first on PATH) and points the environment at it.
 void PrepareFolders(Scenario& scenario);
+std::filesystem::path MakeScratchFolder();
+void RemoveScratchFolder(const std::filesystem::path& root);
+// Removes this process's own scratch folder (just before the process ends).
+void RemoveOwnScratchFolder();
 // Waits until no process started from the scratch folder is still running, so their logs are
 // complete.
-void WaitForStandins(const Scenario& scenario);
+void WaitForStandins(const std::filesystem::path& scratch);
 
 struct ProcessResult {
   bool exited_normally = false;

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   }
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
+  scenario::internal::RemoveOwnScratchFolder();
   std::fflush(nullptr);
   _exit(result);
 }

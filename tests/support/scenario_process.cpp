@@ -50,14 +50,27 @@ void CopyExecutable(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-void PrepareFolders(Scenario& scenario) {
+fs::path MakeScratchFolder() {
   const std::string base = Env("TMPDIR").empty() ? "/tmp" : Env("TMPDIR");
   std::string pattern = base + "/tamblix-scenario-XXXXXX";
   if (!mkdtemp(pattern.data())) {
     fprintf(stderr, "scenario: cannot make a scratch folder under %s\n", base.c_str());
     std::abort();
   }
-  scenario.root = pattern;
+  return pattern;
+}
+
+void RemoveScratchFolder(const fs::path& root) {
+  if (root.empty()) return;
+  std::error_code error;
+  fs::remove_all(root, error);
+}
+
+void PrepareFolders(Scenario& scenario) {
+  // A child works in the folder its parent made, and the parent removes it.
+  const std::string given = Env("TAMBLIX_SCENARIO_ROOT");
+  scenario.root = given.empty() ? MakeScratchFolder() : fs::path(given);
+  scenario.owns_root = given.empty();
   scenario.program_folder = scenario.root / "program";
   fs::create_directories(scenario.program_folder);
 
@@ -100,8 +113,8 @@ void PrepareFolders(Scenario& scenario) {
   SetEnv("TAMBLIX_OPEN_LOG", scenario.open_log.string());
 }
 
-void WaitForStandins(const Scenario& scenario) {
-  const std::string root = scenario.root.string() + "/";
+void WaitForStandins(const fs::path& scratch) {
+  const std::string root = scratch.string() + "/";
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   for (;;) {
     bool running = false;
