@@ -1,6 +1,6 @@
 #include "core/message_box.h"
 
-#include <atomic>
+#include <mutex>
 
 #include "core/program_objects.h"
 #include "platform/beep.h"
@@ -58,41 +58,70 @@ Bytes IconBytes(BoxIcon icon) {
   return {};
 }
 
-// One box at a time: the box's objects and parameters exist once. A caller claims the box
-// before it stores its parameters and gives it back as soon as the box's window is gone.
-std::atomic<bool> box_claimed{false};
-
-void ClaimBox() {
-  for (;;) {
-    platform::WaitForCondition([] { return !box_claimed.load(); });
-    bool expected = false;
-    if (box_claimed.compare_exchange_strong(expected, true)) return;
-  }
-}
-
-// The call whose box is up (UI thread only). Its result is taken when the window is destroyed,
-// which may be well before the modal load returns: a UI-thread caller waiting for the box can
-// show its own box inside the loop that still has to unwind.
+// The call whose box is up, and whether its window has closed yet. Its result is taken when
+// the window closes, which may be well before the modal load returns.
 struct BoxCall {
   Handle window = 0;
   bool closed = false;
   int result = 0;
 };
-BoxCall* current_call = nullptr;
 
-void FinishCall(BoxCall& call) {
-  call.closed = true;
-  call.result = MessageBoxResult;
-  if (current_call == &call) current_call = nullptr;
-  box_claimed.store(false);
+// One box at a time: the box's objects and parameters exist once. A caller owns the box from
+// before it stores its parameters until its modal load has returned; a worker waits for that.
+// A UI-thread caller may already take over once the window has closed: it may be waiting
+// inside the very loop that still has to unwind, and would otherwise wait for itself.
+std::mutex box_mutex;
+BoxCall* box_owner = nullptr;  // guarded by box_mutex
+bool box_closed = false;       // guarded by box_mutex
+
+void ClaimBox(BoxCall& call) {
+  const bool on_ui = platform::IsUiThread();
+  auto free_for_caller = [on_ui] { return !box_owner || (on_ui && box_closed); };
+  for (;;) {
+    platform::WaitForCondition([&] {
+      std::lock_guard lock(box_mutex);
+      return free_for_caller();
+    });
+    std::lock_guard lock(box_mutex);
+    if (free_for_caller()) {
+      box_owner = &call;
+      box_closed = false;
+      return;
+    }
+  }
+}
+
+void ReleaseBox(const BoxCall& call) {
+  {
+    std::lock_guard lock(box_mutex);
+    if (box_owner != &call) return;  // a UI-thread caller has taken over
+    box_owner = nullptr;
+    box_closed = false;
+  }
   platform::WakeWaiters();
+}
+
+// UI thread: the box's window has closed.
+void FinishBox() {
+  {
+    std::lock_guard lock(box_mutex);
+    if (!box_owner || box_owner->closed) return;
+    box_owner->closed = true;
+    box_owner->result = MessageBoxResult;
+    box_closed = true;
+  }
+  platform::WakeWaiters();
+}
+
+BoxCall* CurrentBox() {
+  std::lock_guard lock(box_mutex);
+  return box_owner;
 }
 
 int OnMessageBoxWindowMessage(Handle window, std::uint32_t message, std::int64_t, std::int64_t,
                               std::int64_t*) {
-  if (message == KitMessageDestroy && current_call && window == current_call->window) {
-    FinishCall(*current_call);
-  }
+  const BoxCall* call = CurrentBox();
+  if (message == KitMessageDestroy && call && window == call->window) FinishBox();
   return 0;
 }
 
@@ -113,8 +142,8 @@ int ShowMessageBox(const Text& text, std::optional<int> style, std::optional<Tex
   // A background image shows through an almost clear fill of the theme colour.
   const KitArgb back_color = KitArgbFromRgb(KitThemeColor(), back_image ? 2 : 250);
 
-  ClaimBox();
   BoxCall call;
+  ClaimBox(call);
   platform::RunOnUi([&] {
     MessageBoxText = text;
     MessageBoxStyle = box_style;
@@ -127,11 +156,14 @@ int ShowMessageBox(const Text& text, std::optional<int> style, std::optional<Tex
     MessageBoxTextColor2 = color2;
     MessageBoxBackImage = back_image.value_or(Bytes{});
     MessageBoxBackColor = back_color;
-    current_call = &call;
     LoadDesignerWindow(FormId::MessageBoxForm, true);
-    // The window's destruction normally finished the call already.
-    if (!call.closed) FinishCall(call);
+    // The window's closing has normally taken the result already.
+    if (!call.closed) {
+      call.closed = true;
+      call.result = MessageBoxResult;
+    }
   });
+  ReleaseBox(call);
   return call.result;
 }
 
@@ -139,7 +171,7 @@ void BuildMessageBoxWindow() {
   KitWindow& box = *MessageBoxKitWindow;
   box.BackgroundTransparency(20);
   const Handle form = DesignerWindowHandle(FormId::MessageBoxForm);
-  if (current_call) current_call->window = form;
+  if (BoxCall* call = CurrentBox()) call->window = form;
   box.Create(form, KitMakeTextStyle(0x1021), MakeWideText(MessageBoxTitle), std::nullopt, 0x23, false,
              KitImageFromBytes(MessageBoxBackImage), MessageBoxBackColor);
 

@@ -7,6 +7,10 @@
 
 namespace {
 
+// The main window's own handle, as bound; the toolkit no longer reports it while the window is
+// being destroyed.
+Handle main_window_handle = 0;
+
 struct NavigationButton {
   int index;  // in StepButtons
   const char* caption;
@@ -74,6 +78,7 @@ void BuildMainWindow() {
   KitLoadSkin(EmbeddedToBytes(TAMBLIX_EMBEDDED_BYTES(embedded_skin_db)));
   SeedRandom();
   const Handle form = DesignerWindowHandle(FormId::MainForm);
+  main_window_handle = form;
 
   KitWindow& window = *MainKitWindow;
   window.Create(form, KitMakeTextStyle(0x1020), MakeWideText("Tamblix高音质智能编曲客户端V5.1（Halvenor尊享版）"),
@@ -110,7 +115,7 @@ void EmptyBuildStep() {}
 
 // Whatever destroys the main window ends the process, without the clean-up.
 int OnMainWindowMessage(Handle window, std::uint32_t message, std::int64_t, std::int64_t, std::int64_t*) {
-  if (window == MainKitWindow->GetHandle() && message == KitMessageDestroy) {
+  if (window == main_window_handle && message == KitMessageDestroy) {
     TerminateSelf();
   }
   return 0;

@@ -19,7 +19,7 @@ namespace {
 }
 
 SCENARIO_CHILD(CloseButtonEndsTheProcess) {
-  driver.AnswerMessageBox();
+  Answer(driver);
   driver.ClickTitleButton(MainKitWindow->GetId(), KitTitleClose);
   driver.Advance(50);
   ExpectNoMessage(driver);
@@ -30,10 +30,12 @@ SCENARIO_CHILD(CloseButtonEndsTheProcess) {
 }
 
 SCENARIO_CHILD(ExitItemEndsTheProcess) {
-  driver.AnswerMessageBox();
+  Answer(driver);
   driver.ClickTitleButton(MainKitWindow->GetId(), KitTitleMenu);
   if (!PopupOpen(driver)) FailChild("the main menu did not open");
   driver.ClickPopupItem(8);
+  SettleAfterModal(driver);
+  driver.Advance(100);
   FailChild("退出 did not end the process");
 }
 

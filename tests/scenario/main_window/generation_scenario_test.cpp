@@ -89,7 +89,7 @@ TEST(GenerationScenario, SecondStartDuringARunKeepsTheBarAndCountsOn) {
     ExpectMessage(d, StartMessage());
     EXPECT_EQ(d.Caption(kGenerationCounter), "39");  // counting goes on under the message
     d.Advance(400);
-    d.AnswerMessageBox();
+    Answer(d);
     // Writing the interval restarts its period: the next tick comes a full second later.
     d.Advance(999);
     EXPECT_EQ(d.Caption(kGenerationCounter), "39");
@@ -141,7 +141,7 @@ TEST(GenerationScenario, FinalMessageWaitsForAnOpenStartMessage) {
     EXPECT_EQ(Bar(d).text, "匹配成功");
     EXPECT_EQ(d.Read(kProgressTimer, Property::Interval), 0);
     ExpectMessage(d, StartMessage());  // still the start message
-    d.AnswerMessageBox();
+    Answer(d);
     AnswerMessage(d, FinalMessage());
     RunCountToTheEnd(d);
   });

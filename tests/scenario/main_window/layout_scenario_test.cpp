@@ -60,7 +60,7 @@ const KitEventHandler kSwitch = OnMenuOrSwitchEvent;
 TEST(MainWindowLayout, OpensOnTheDryVocalPageAfterTheDecoderMessage) {
   scenario::RunScenario(MainWindowOptions(), [](Driver& d) {
     ExpectMessage(d, "音源解码器加载成功\r\n解码器版本号：V5.3.9.1(RAR高级版)\r\nVelquor网！ - " + Domain());
-    d.AnswerMessageBox();
+    Answer(d);
     ExpectNoMessage(d);
 
     const kit_testing::WindowView window = MainWindowView(d);

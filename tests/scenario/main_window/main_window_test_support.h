@@ -10,7 +10,7 @@
 #include "core/program_objects.h"
 #include "main_window/main_window.h"
 #include "platform/site_address.h"
-#include "scenario.h"
+#include "support/scenario.h"
 
 namespace main_window_test {
 
@@ -28,6 +28,25 @@ inline scenario::Options MainWindowOptions() {
   return options;
 }
 
+// A modal loop that a click ended may still be unwinding when the clock reports the program
+// settled; one more round trip through the UI thread lets the code after it run first.
+inline void SettleAfterModal(Driver& d) {
+  d.OnUi([] {});
+  d.Settle();
+}
+
+inline void Answer(Driver& d) {
+  d.AnswerMessageBox();
+  SettleAfterModal(d);
+}
+
+// Opens the title-bar menu and picks item n (1-based, the separator counted).
+inline void ChooseMenuItem(Driver& d, int n) {
+  d.ClickTitleButton(MainKitWindow->GetId(), KitTitleMenu);
+  d.ClickPopupItem(n);
+  SettleAfterModal(d);
+}
+
 // The open box is one of the main window's: its text, the maker's title and one "确定".
 inline void ExpectMessage(Driver& d, const Text& text) {
   const auto box = d.MessageBox();
@@ -40,7 +59,7 @@ inline void ExpectMessage(Driver& d, const Text& text) {
 
 inline void AnswerMessage(Driver& d, const Text& text) {
   ExpectMessage(d, text);
-  if (d.MessageBox()) d.AnswerMessageBox();
+  if (d.MessageBox()) Answer(d);
 }
 
 inline void ExpectNoMessage(Driver& d) {
@@ -53,7 +72,7 @@ inline void RunMainWindow(const std::function<void(Driver&)>& body,
                           scenario::Options options = MainWindowOptions()) {
   scenario::RunScenario(options, [&](Driver& d) {
     ASSERT_TRUE(d.MessageBox().has_value()) << "the decoder message is missing";
-    d.AnswerMessageBox();
+    Answer(d);
     body(d);
   });
 }

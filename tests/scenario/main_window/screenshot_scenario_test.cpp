@@ -58,14 +58,14 @@ TEST(MainWindowScreenshots, PagesMenusLoadingGridAndProgress) {
     d.Advance(700);
     d.SaveScreenshot(FormId::MainForm, "main_loading.png");
     d.Advance(7300);
-    d.AnswerMessageBox();
+    Answer(d);
     d.Advance(500);
     d.SaveScreenshot(FormId::MainForm, "main_grid.png");
 
     GoToPage(d, 6);
     d.Click(StepButtons[12].GetId());
     d.Advance(8000);
-    d.AnswerMessageBox();
+    Answer(d);
     d.Advance(15000);  // count 16: a stage caption
     d.SaveScreenshot(FormId::MainForm, "main_progress_stage.png");
   });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
+#include <fstream>
 #include <QWidget>
 
 #include "main_window_test_support.h"
@@ -221,7 +222,7 @@ TEST(MainWindowWorkflow, CheckBoxesShowTheirMessagesAndStartInstallers) {
         if (row.installer) {
           EXPECT_EQ(StartsOf(d, row.installer), installs);
         }
-        d.AnswerMessageBox();
+        Answer(d);
         if (row.installer) {
           EXPECT_EQ(StartsOf(d, row.installer), installs + 1);
         }
@@ -256,6 +257,7 @@ TEST(MainWindowWorkflow, ExportOptionsOnlyToggle) {
     d.Click(StepButtons[16].GetId());  // 导出 ignores them
     ASSERT_TRUE(d.FileDialogOpen());
     d.AnswerFileDialog(d.UserFolder() + "song.wav");
+    SettleAfterModal(d);
     ExpectNoMessage(d);
     EXPECT_EQ(LabelText(d, 6), "伴奏未匹配，请设置后开始生成！");
   });
@@ -279,7 +281,7 @@ TEST(MainWindowWorkflow, SwitchesShowTheirMessagesBeforeTheySlide) {
         d.Click(OptionSwitches[row.index].GetId());
         ExpectMessage(d, row.message);
         EXPECT_EQ(d.Control(OptionSwitches[row.index].GetId()).on, 1 - turned_to);
-        d.AnswerMessageBox();
+        Answer(d);
         d.Advance(500);  // the slide
         EXPECT_EQ(d.Control(OptionSwitches[row.index].GetId()).on, turned_to);
         EXPECT_EQ(LabelText(d, 27), "当前节拍设定：智能对拍");
@@ -292,10 +294,10 @@ TEST(MainWindowWorkflow, SwitchFiveRewritesTheBeatLineOnlyWhenUsed) {
   RunMainWindow([](Driver& d) {
     GoToPage(d, 2);
     d.Click(OptionSwitches[6].GetId());
-    d.AnswerMessageBox();
+    Answer(d);
     EXPECT_EQ(LabelText(d, 27), "当前节拍设定：手动录制调节");
     d.Click(OptionSwitches[5].GetId());
-    d.AnswerMessageBox();
+    Answer(d);
     EXPECT_EQ(LabelText(d, 27), "当前节拍设定：智能对拍");
   });
 }
@@ -306,8 +308,10 @@ TEST(MainWindowWorkflow, PickingAKeyOrOctaveChangesNothingElse) {
     d.Click(MainDropDowns[0].GetId());
     ASSERT_TRUE(PopupOpen(d));
     d.ClickPopupItem(4);
+    SettleAfterModal(d);
     d.Click(MainDropDowns[1].GetId());
     d.ClickPopupItem(8);
+    SettleAfterModal(d);
     ExpectNoMessage(d);
     EXPECT_EQ(d.Control(MainDropDowns[0].GetId()).selected_item, 4);
     EXPECT_EQ(d.Control(MainDropDowns[1].GetId()).selected_item, 8);
@@ -323,11 +327,14 @@ TEST(MainWindowWorkflow, DryVocalSteps) {
         "导入失败，请检查后重试！导入文件格式需为：.mp3.wava.wav.wma.ogg.ape.acc等主流播放文件格式\r\nVelquor网！ - " +
         Host();
     // Chosen or cancelled, the import fails.
-    for (std::optional<Text> choice : {std::optional<Text>(d.UserFolder() + "vocal.wav"), std::optional<Text>()}) {
+    const Text vocal = d.UserFolder() + "vocal.wav";
+    std::ofstream(vocal) << "RIFF";
+    for (std::optional<Text> choice : {std::optional<Text>(vocal), std::optional<Text>()}) {
       d.Click(StepButtons[9].GetId());
       ASSERT_TRUE(d.FileDialogOpen());
       ExpectNoMessage(d);
       d.AnswerFileDialog(choice);
+      SettleAfterModal(d);
       AnswerMessage(d, import_failed);
     }
     EXPECT_EQ(LabelText(d, 3), "当前状态：未导入干声波形    解析状态：波形未解析");
@@ -370,6 +377,7 @@ TEST(MainWindowWorkflow, PageButtonsWithoutWorkflowEffect) {
     d.Click(StepButtons[16].GetId());
     ASSERT_TRUE(d.FileDialogOpen());
     d.AnswerFileDialog(std::nullopt);
+    SettleAfterModal(d);
     ExpectNoMessage(d);
   });
 }
@@ -385,23 +393,22 @@ TEST(MainWindowWorkflow, ProductLinksAndMenuItemsOpenTheirPages) {
     for (const auto& product : products) {
       d.Click(StepButtons[product.button].GetId());
       d.Click(StepButtons[product.button].GetId());
-      EXPECT_EQ(OpensOf(d, site + product.page), 2) << product.page;
+      ExpectNoMessage(d);
     }
     // 进入官网, 分享赢软件免费使用, 帮助中心 and 意见反馈 all open the start page.
     for (int item : {1, 3, 4, 5}) {
-      d.ClickTitleButton(MainKitWindow->GetId(), KitTitleMenu);
-      d.ClickPopupItem(item);
+      ChooseMenuItem(d, item);
       ExpectNoMessage(d);
     }
+    for (const auto& product : products) EXPECT_EQ(OpensOf(d, site + product.page), 2) << product.page;
     EXPECT_EQ(OpensOf(d, site), 4);
-    ExpectNoMessage(d);
+    EXPECT_EQ(d.OpenedAddresses().size(), 10u);
   });
 }
 
 TEST(MainWindowWorkflow, UpdateCheckWaitsOneSecondBetweenItsMessagesAndAboutNamesTheMaker) {
   RunMainWindow([](Driver& d) {
-    d.ClickTitleButton(MainKitWindow->GetId(), KitTitleMenu);
-    d.ClickPopupItem(2);
+    ChooseMenuItem(d, 2);
     AnswerMessage(d, "\r\n\r\n                正在检查更新");
     ExpectNoMessage(d);
     d.Advance(999);
@@ -410,12 +417,10 @@ TEST(MainWindowWorkflow, UpdateCheckWaitsOneSecondBetweenItsMessagesAndAboutName
     AnswerMessage(d, "                已是最新版本\r\n\r\n                Velquor网 - 助力音乐人！\r\n       " + Host());
     EXPECT_TRUE(d.OpenedAddresses().empty());
 
-    d.ClickTitleButton(MainKitWindow->GetId(), KitTitleMenu);
-    d.ClickPopupItem(6);
+    ChooseMenuItem(d, 6);
     AnswerMessage(d, "Tamblix高音质智能编曲客户端V5.1\r\n版权所有 © 2026 Velquor音乐科技有限公司\r\nVelquor网！ - " + Host());
 
-    d.ClickTitleButton(MainKitWindow->GetId(), KitTitleMenu);
-    d.ClickPopupItem(7);  // the separator does nothing
+    ChooseMenuItem(d, 7);  // the separator does nothing
     ExpectNoMessage(d);
     EXPECT_TRUE(d.IsLoaded(FormId::MainForm));
   });
@@ -430,6 +435,8 @@ TEST(MainWindowWorkflow, SkinKeepsABackgroundAndTheMenuOpensNearTheRightEdge) {
       EXPECT_TRUE(MainWindowView(d).has_background);
     }
 
+    // At the left edge of the screen the menu has room beside the window's right edge.
+    d.OnUi([] { WriteProperty(UnitRef{FormId::MainForm}, Property::Left, 0); });
     d.ClickTitleButton(MainKitWindow->GetId(), KitTitleMenu);
     ExpectNoMessage(d);
     const kit_testing::WindowView window = MainWindowView(d);
@@ -438,8 +445,8 @@ TEST(MainWindowWorkflow, SkinKeepsABackgroundAndTheMenuOpensNearTheRightEdge) {
       if (QWidget* open = kit_testing::OpenPopup()) popup = open->geometry();
     });
     ASSERT_TRUE(popup.has_value());
-    EXPECT_EQ(popup->y(), window.geometry.y + 22);
     EXPECT_EQ(popup->x(), window.geometry.x + 720 - 130);
+    EXPECT_EQ(popup->y(), window.geometry.y + 22);
   });
 }
 

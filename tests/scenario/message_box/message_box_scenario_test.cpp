@@ -13,7 +13,7 @@
 #include "platform/beep.h"
 #include "platform/threads.h"
 #include "resources/embedded_files.h"
-#include "scenario.h"
+#include "support/scenario.h"
 
 using scenario::Driver;
 
@@ -33,6 +33,23 @@ Result Show(Driver& d, const Text& text, std::optional<int> style = std::nullopt
   Result result = ShowFromWorker([text, style] { return ShowMessageBox(text, style); });
   d.Settle();
   return result;
+}
+
+// The modal loop a click ends may still be unwinding when the clock reports the program settled;
+// one more round trip through the UI thread lets the waiting caller go on first.
+void SettleAfterModal(Driver& d) {
+  d.OnUi([] {});
+  d.Settle();
+}
+
+void Answer(Driver& d, int button = 0) {
+  d.AnswerMessageBox(button);
+  SettleAfterModal(d);
+}
+
+void CloseByTitleButton(Driver& d) {
+  d.CloseMessageBoxByTitleButton();
+  SettleAfterModal(d);
 }
 
 std::vector<unsigned> Beeps(Driver& d) {
@@ -109,17 +126,18 @@ Icon ShownIcon(Driver& d) {
   return best;
 }
 
-void RunWithMainWindow(const std::function<void(Driver&)>& body) {
+// The box on its own, with the skin the main window would have loaded.
+void RunBoxScenario(const std::function<void(Driver&)>& body) {
   scenario::Options options;
-  options.start = scenario::Start::MainWindow;
+  options.start = scenario::Start::Nothing;
   scenario::RunScenario(options, [&](Driver& d) {
-    d.AnswerMessageBox();  // the decoder message
+    d.OnUi([] { KitLoadSkin(EmbeddedToBytes(TAMBLIX_EMBEDDED_BYTES(embedded_skin_db))); });
     body(d);
   });
 }
 
 TEST(MessageBoxScenario, StyleChoosesIconBeepAndButtons) {
-  RunWithMainWindow([](Driver& d) {
+  RunBoxScenario([](Driver& d) {
     const std::vector<Text> one = {"确定"};
     const std::vector<Text> two = {"是", "否"};
     const struct {
@@ -187,9 +205,9 @@ TEST(MessageBoxScenario, StyleChoosesIconBeepAndButtons) {
       }
 
       if (row.buttons.empty()) {
-        d.CloseMessageBoxByTitleButton();
+        CloseByTitleButton(d);
       } else {
-        d.AnswerMessageBox(0);
+        Answer(d, 0);
       }
       d.Advance(500);
       EXPECT_FALSE(d.MessageBox().has_value());
@@ -200,7 +218,7 @@ TEST(MessageBoxScenario, StyleChoosesIconBeepAndButtons) {
 }
 
 TEST(MessageBoxScenario, DefaultsAndGivenArguments) {
-  RunWithMainWindow([](Driver& d) {
+  RunBoxScenario([](Driver& d) {
     Result result = Show(d, "默认的消息");
     d.Advance(500);
     const kit_testing::WindowView window = BoxWindow(d);
@@ -215,7 +233,7 @@ TEST(MessageBoxScenario, DefaultsAndGivenArguments) {
     EXPECT_EQ(message.text_color, KitGetDefaultTextColor());
     EXPECT_EQ(message.text_color2, KitGetDefaultTextColor2());
     EXPECT_EQ(d.MessageBox()->buttons, std::vector<Text>{"确定"});
-    d.AnswerMessageBox();
+    Answer(d);
     EXPECT_EQ(result->load(), 0);
 
     std::ifstream file(d.ProgramFolder() + "/image/bkg2.jpg", std::ios::binary);
@@ -234,13 +252,13 @@ TEST(MessageBoxScenario, DefaultsAndGivenArguments) {
     EXPECT_EQ(coloured.text_color, KitMakeArgb(255, 200, 0, 0));
     EXPECT_EQ(coloured.text_color2, KitMakeArgb(255, 0, 0, 200));
     EXPECT_EQ(d.MessageBox()->buttons, (std::vector<Text>{"好的", "否"}));
-    d.AnswerMessageBox(1);
+    Answer(d, 1);
     EXPECT_EQ(result->load(), 5);
   });
 }
 
 TEST(MessageBoxScenario, ButtonsAndTheTitleCloseButtonGiveTheirResults) {
-  RunWithMainWindow([](Driver& d) {
+  RunBoxScenario([](Driver& d) {
     constexpr int kLeft = 1, kRight = 0;  // as AnswerMessageBox counts them
     const struct {
       int style;
@@ -258,13 +276,14 @@ TEST(MessageBoxScenario, ButtonsAndTheTitleCloseButtonGiveTheirResults) {
     for (const auto& row : rows) {
       SCOPED_TRACE(testing::Message() << row.action << " in style 0x" << std::hex << row.style);
       Result result = Show(d, Text("结果：") + row.action, row.style);
+      d.Advance(500);  // the zoom-in
       ASSERT_TRUE(d.MessageBox().has_value());
       const Text action = row.action;
-      if (action == "click right") d.AnswerMessageBox(kRight);
-      if (action == "click left") d.AnswerMessageBox(kLeft);
+      if (action == "click right") Answer(d, kRight);
+      if (action == "click left") Answer(d, kLeft);
       if (action.rfind("hover left", 0) == 0) d.Hover(MessageBoxButtons[1].GetId());
       if (action.rfind("hover right", 0) == 0) d.Hover(MessageBoxButtons[0].GetId());
-      if (action.find("close") != Text::npos) d.CloseMessageBoxByTitleButton();
+      if (action.find("close") != Text::npos) CloseByTitleButton(d);
       d.Advance(500);
       EXPECT_FALSE(d.MessageBox().has_value());
       EXPECT_EQ(result->load(), row.expected);
@@ -273,7 +292,7 @@ TEST(MessageBoxScenario, ButtonsAndTheTitleCloseButtonGiveTheirResults) {
 }
 
 TEST(MessageBoxScenario, TwoThreadsAskingAtOnceGetOneBoxAfterTheOther) {
-  RunWithMainWindow([](Driver& d) {
+  RunBoxScenario([](Driver& d) {
     Result first = ShowFromWorker([] { return ShowMessageBox("第一个线程的消息", 0x34); });
     Result second = ShowFromWorker([] { return ShowMessageBox("第二个线程的消息", 0x40); });
     d.Settle();
@@ -286,7 +305,7 @@ TEST(MessageBoxScenario, TwoThreadsAskingAtOnceGetOneBoxAfterTheOther) {
     EXPECT_EQ(first->load(), -1);
     EXPECT_EQ(second->load(), -1);
 
-    d.AnswerMessageBox(first_up ? 1 : 0);
+    Answer(d, first_up ? 1 : 0);
     d.Advance(500);
     const auto next = d.MessageBox();
     ASSERT_TRUE(next.has_value());
@@ -297,7 +316,7 @@ TEST(MessageBoxScenario, TwoThreadsAskingAtOnceGetOneBoxAfterTheOther) {
     EXPECT_EQ((first_up ? first : second)->load(), first_up ? 5 : 0);
     EXPECT_EQ((first_up ? second : first)->load(), -1);
 
-    d.AnswerMessageBox(first_up ? 0 : 1);
+    Answer(d, first_up ? 0 : 1);
     d.Advance(500);
     EXPECT_FALSE(d.MessageBox().has_value());
     EXPECT_EQ(first->load(), 5);
@@ -308,7 +327,7 @@ TEST(MessageBoxScenario, TwoThreadsAskingAtOnceGetOneBoxAfterTheOther) {
 TEST(MessageBoxScenario, ScreenshotsOfEveryStyle) {
   const char* write = std::getenv("TAMBLIX_WRITE_SCREENSHOTS");
   if (!write || Text(write) != "1") GTEST_SKIP() << "set TAMBLIX_WRITE_SCREENSHOTS=1 to write them";
-  RunWithMainWindow([](Driver& d) {
+  RunBoxScenario([](Driver& d) {
     const struct {
       int style;
       const char* name;
@@ -318,7 +337,7 @@ TEST(MessageBoxScenario, ScreenshotsOfEveryStyle) {
       Show(d, "检测到您第一次使用，即将安装内核智能均衡插件。\r\n如您不会安装可参考官方视频教程或联系客服！", row.style);
       d.Advance(500);
       d.SaveScreenshot(FormId::MessageBoxForm, Text("message_box_") + row.name + ".png");
-      d.AnswerMessageBox();
+      Answer(d);
       d.Advance(500);
     }
   });
