@@ -2,6 +2,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -45,9 +46,10 @@ class PulseConnection {
 
   // With the loop locked, from any thread but the loop's: waits until `done` or the timeout.
   bool WaitLocked(const std::function<bool()>& done, pa_usec_t timeout_us) {
+    // Atomics: libpulse's own locking is invisible to thread checkers.
     struct Deadline {
       pa_threaded_mainloop* loop;
-      bool passed = false;
+      std::atomic<bool> passed{false};
     } deadline{loop_};
     pa_time_event* timer = pa_context_rttime_new(
         context_, pa_rtclock_now() + timeout_us,
@@ -196,7 +198,7 @@ class PulseRecordStream final : public WaveInStream {
   std::unique_ptr<PulseConnection> connection_;
   WaveInSink& sink_;
   pa_stream* stream_ = nullptr;
-  bool ready_ = false;  // under the loop's lock
+  std::atomic<bool> ready_{false};
 };
 
 }  // namespace
@@ -208,8 +210,8 @@ unsigned PulseWaveInDevice::DeviceCount() {
   if (!connection) return 0;
   struct Listing {
     pa_threaded_mainloop* loop;
-    unsigned count = 0;
-    bool done = false;
+    std::atomic<unsigned> count{0};
+    std::atomic<bool> done{false};
   } listing{connection->loop()};
   pa_threaded_mainloop_lock(connection->loop());
   pa_operation* op = pa_context_get_source_info_list(
@@ -226,12 +228,12 @@ unsigned PulseWaveInDevice::DeviceCount() {
       &listing);
   bool complete = false;
   if (op != nullptr) {
-    complete = connection->WaitLocked([&] { return listing.done; }, kRequestTimeoutUs);
+    complete = connection->WaitLocked([&] { return listing.done.load(); }, kRequestTimeoutUs);
     if (!complete) pa_operation_cancel(op);
     pa_operation_unref(op);
   }
   pa_threaded_mainloop_unlock(connection->loop());
-  return complete ? listing.count : 0;
+  return complete ? listing.count.load() : 0;
 }
 
 std::unique_ptr<WaveInStream> PulseWaveInDevice::OpenStream(const WaveFormatRecord& format,
