@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <limits>
@@ -75,13 +76,12 @@ class RealClock : public Clock {
       std::function<void()> callback;
       {
         std::lock_guard lock(mutex_);
-        auto first = queue_.begin();
-        if (first == queue_.end() || first->first.first > now) break;
-        auto later = std::find_if(first, queue_.end(), [&](const auto& e) { return e.first.second < last; });
-        if (later == queue_.end() || later->first.first > now) break;
-        callback = std::move(later->second);
-        keys_.erase(later->first.second);
-        queue_.erase(later);
+        const auto next = std::find_if(queue_.begin(), queue_.end(),
+                                       [&](const auto& entry) { return entry.first.second < last; });
+        if (next == queue_.end() || next->first.first > now) break;
+        callback = std::move(next->second);
+        keys_.erase(next->first.second);
+        queue_.erase(next);
       }
       callback();
     }
