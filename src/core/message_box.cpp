@@ -49,11 +49,16 @@ const StyleLook* LookOfStyle(int style) {
 
 Bytes IconBytes(BoxIcon icon) {
   switch (icon) {
-    case BoxIcon::Information: return EmbeddedToBytes(TAMBLIX_EMBEDDED_BYTES(embedded_icon_information_png));
-    case BoxIcon::Error: return EmbeddedToBytes(TAMBLIX_EMBEDDED_BYTES(embedded_icon_error_png));
-    case BoxIcon::Warning: return EmbeddedToBytes(TAMBLIX_EMBEDDED_BYTES(embedded_icon_warning_png));
-    case BoxIcon::Question: return EmbeddedToBytes(TAMBLIX_EMBEDDED_BYTES(embedded_icon_question_png));
-    case BoxIcon::None: break;
+    case BoxIcon::Information:
+      return EmbeddedToBytes(TAMBLIX_EMBEDDED_BYTES(embedded_icon_information_png));
+    case BoxIcon::Error:
+      return EmbeddedToBytes(TAMBLIX_EMBEDDED_BYTES(embedded_icon_error_png));
+    case BoxIcon::Warning:
+      return EmbeddedToBytes(TAMBLIX_EMBEDDED_BYTES(embedded_icon_warning_png));
+    case BoxIcon::Question:
+      return EmbeddedToBytes(TAMBLIX_EMBEDDED_BYTES(embedded_icon_question_png));
+    case BoxIcon::None:
+      break;
   }
   return {};
 }
@@ -172,25 +177,27 @@ void BuildMessageBoxWindow() {
   box.BackgroundTransparency(20);
   const Handle form = DesignerWindowHandle(FormId::MessageBoxForm);
   if (BoxCall* call = CurrentBox()) call->window = form;
-  box.Create(form, KitMakeTextStyle(0x1021), MakeWideText(MessageBoxTitle), std::nullopt, 0x23, false,
-             KitImageFromBytes(MessageBoxBackImage), MessageBoxBackColor);
+  box.Create(form, KitMakeTextStyle(0x1021), MakeWideText(MessageBoxTitle), std::nullopt, 0x23,
+             false, KitImageFromBytes(MessageBoxBackImage), MessageBoxBackColor);
 
   const Handle parent = box.GetId();
   MessageBoxLabels[0].Create(parent, KitMakeRect(1, 30, 348, 40), MakeWideText(""), 10000,
                              KitMakeTextStyle(0x1020));
   MessageBoxLabels[1].Create(parent, KitMakeRect(1, 70, 348, 79), MakeWideText(""), 10001,
                              KitMakeTextStyle(0x1020));
-  MessageBoxLabels[2].Create(parent, KitMakeRect(72, 38, 264, 64), MakeWideText(MessageBoxText), 999,
-                             KitMakeTextStyle(0x1020, std::nullopt, std::nullopt, MessageBoxTextColor,
-                                              MessageBoxTextColor2));
+  MessageBoxLabels[2].Create(parent, KitMakeRect(72, 38, 264, 64), MakeWideText(MessageBoxText),
+                             999,
+                             KitMakeTextStyle(0x1020, std::nullopt, std::nullopt,
+                                              MessageBoxTextColor, MessageBoxTextColor2));
 
   if (const StyleLook* look = LookOfStyle(MessageBoxStyle)) {
-    MessageBoxIcon[0].Create(parent, KitMakeRect(18, 36, 40, 40), KitImageFromBytes(IconBytes(look->icon)));
+    MessageBoxIcon[0].Create(parent, KitMakeRect(18, 36, 40, 40),
+                             KitImageFromBytes(IconBytes(look->icon)));
     const KitArgb navy = KitArgbFromRgb(0x800000, 254);
     auto create_button = [&](KitButton& button, int x, const Text& caption, const Bytes& image) {
       button.Create(parent, KitMakeRect(x, 114, 70, 28), MakeWideText(caption),
-                    KitMakeTextStyle(std::nullopt, std::nullopt, std::nullopt, navy), 0, std::nullopt,
-                    KitImageFromBytes(image), std::nullopt, false);
+                    KitMakeTextStyle(std::nullopt, std::nullopt, std::nullopt, navy), 0,
+                    std::nullopt, KitImageFromBytes(image), std::nullopt, false);
     };
     if (look->buttons == 1) {
       create_button(MessageBoxButtons[0], 270, MessageBoxButton1Text, MessageBoxButton1Image);

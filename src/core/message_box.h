@@ -17,8 +17,8 @@ int ShowMessageBox(const Text& text, std::optional<int> style = std::nullopt,
                    std::optional<Bytes> back_image = std::nullopt);
 
 void BuildMessageBoxWindow();
-int OnMessageBoxButton(Handle window, Handle control, int event, std::int64_t value,
-                       std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+int OnMessageBoxButton(Handle window, Handle control, int event, std::int64_t value, std::int64_t,
+                       std::int64_t, std::int64_t, std::int64_t);
 // Frees the stored parameters (part of the program's clean-up).
 void ReleaseMessageBoxParameters();
 

@@ -15,6 +15,7 @@ void CheckDecoderFile() {
 // Closing the main window ends the process through its message hook.
 void ReportDecoderMissing() {
   WaitMilliseconds(3000);
-  ShowMainMessage("致命错误\r\n检测到未安装音源解码器，请安装后再试！Velquor网！ - " + platform::SiteDomain());
+  ShowMainMessage("致命错误\r\n检测到未安装音源解码器，请安装后再试！Velquor网！ - " +
+                  platform::SiteDomain());
   CloseDesignerWindow(FormId::MainForm);
 }

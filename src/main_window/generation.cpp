@@ -13,12 +13,18 @@ struct Stage {
 };
 
 const Stage kStages[] = {
-    {"3", "正在准备 MW318 - QT 智能编曲："},    {"16", "开启高音质 当前进度："},
-    {"19", "识别干声中 当前进度："},            {"28", "纠正干声音色并匹配音源 当前进度："},
-    {"36", "风格匹配音源 当前进度："},          {"44", "音源解析中 当前进度："},
-    {"50", "智能乐器匹配 当前进度："},          {"68", "智能生成前奏 当前进度："},
-    {"76", "智能生成尾奏 当前进度："},          {"81", "编曲正在生成 当前进度："},
-    {"86", "编曲智能采样混音"},                 {"90", "人声伴奏是否对齐：否 当前进度："},
+    {"3", "正在准备 MW318 - QT 智能编曲："},
+    {"16", "开启高音质 当前进度："},
+    {"19", "识别干声中 当前进度："},
+    {"28", "纠正干声音色并匹配音源 当前进度："},
+    {"36", "风格匹配音源 当前进度："},
+    {"44", "音源解析中 当前进度："},
+    {"50", "智能乐器匹配 当前进度："},
+    {"68", "智能生成前奏 当前进度："},
+    {"76", "智能生成尾奏 当前进度："},
+    {"81", "编曲正在生成 当前进度："},
+    {"86", "编曲智能采样混音"},
+    {"90", "人声伴奏是否对齐：否 当前进度："},
     {"92", "完成最后的设置"},
 };
 
@@ -28,7 +34,9 @@ Text Count() { return ReadTextProperty(kGenerationCounter, Property::Caption); }
 
 }  // namespace
 
-Text GenericProgressCaption(const Text& count) { return "智能匹配中 MW318 - QT 当前进度：" + count + "%"; }
+Text GenericProgressCaption(const Text& count) {
+  return "智能匹配中 MW318 - QT 当前进度：" + count + "%";
+}
 
 const char* GenerationStageText(const Text& count) {
   for (const Stage& stage : kStages) {
@@ -70,7 +78,8 @@ void OnGenerationProgressTick() {
   if (count == kCompleteCount) {
     WriteProperty(kProgressTimer, Property::Interval, 0);
     bar.SetText("匹配成功");
-    ShowMainMessage("匹配成功，请从《导出作品》栏目内进行导出设置！\r\n\r\nVelquor网 - 助力音乐人！\r\n" +
-                    platform::SiteDomain());
+    ShowMainMessage(
+        "匹配成功，请从《导出作品》栏目内进行导出设置！\r\n\r\nVelquor网 - 助力音乐人！\r\n" +
+        platform::SiteDomain());
   }
 }

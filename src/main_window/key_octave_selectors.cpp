@@ -7,15 +7,15 @@ namespace {
 void CreateSelector(KitComboBox& list, int x, const Text& text) {
   list.Create(PageId(2), KitMakeRect(x, 50, 80, 24), 160, 24, KitMakeArgb(0xFF, 0x3E, 0x98, 0xD7),
               KitMakeArgb(0x0A, 0x94, 0x88, 0xC7), MakeWideText(text), KitArgbFromRgb(0xFFFFFF),
-              KitArgbFromRgb(0xFF8800), KitMakeTextStyle(0x1220), std::nullopt, std::nullopt, std::nullopt,
-              KitMakeArgb(0x0A, 0xFF, 0xFF, 0xFF));
+              KitArgbFromRgb(0xFF8800), KitMakeTextStyle(0x1220), std::nullopt, std::nullopt,
+              std::nullopt, KitMakeArgb(0x0A, 0xFF, 0xFF, 0xFF));
 }
 
 template <std::size_t N>
 void AddEntries(KitComboBox& list, const char* const (&entries)[N]) {
   for (std::size_t i = 0; i < N; ++i) {
-    list.AddItem(static_cast<int>(i) + 1, MakeWideText(entries[i]), KitMakeTextStyle(0x1220), std::nullopt,
-                 std::nullopt, KitMakeArgb(0xFF, 0xFF, 0xFF, 0xFF));
+    list.AddItem(static_cast<int>(i) + 1, MakeWideText(entries[i]), KitMakeTextStyle(0x1220),
+                 std::nullopt, std::nullopt, KitMakeArgb(0xFF, 0xFF, 0xFF, 0xFF));
   }
 }
 

@@ -20,9 +20,10 @@ void ChooseStyle(const Text& word) {
   MainLabels[26].SetText(chosen);
   MainLabels[0].Redraw();
   MainLabels[26].Redraw();
-  ShowMainMessage("点击确定开始获取" + word +
-                  "音源，请保持网络通畅！ \r\n如网速过慢或无法连接网络等情况请在官网手动下载独立音源！\r\nVelquor网！ - " +
-                  platform::SiteHost());
+  ShowMainMessage(
+      "点击确定开始获取" + word +
+      "音源，请保持网络通畅！ \r\n如网速过慢或无法连接网络等情况请在官网手动下载独立音源！\r\nVelquor网！ - " +
+      platform::SiteHost());
   SetStyleState("1");
   PageContainers[0].Select(4);
 }
@@ -30,12 +31,14 @@ void ChooseStyle(const Text& word) {
 void ShowRandomBackground() {
   SeedRandom();
   const int n = RandomInRange(0, 5);
-  MainKitWindow->SetBackground(ReadFileBytes(ProgramFolder() + "\\image\\bkg" + ToText(n) + ".jpg"));
+  MainKitWindow->SetBackground(
+      ReadFileBytes(ProgramFolder() + "\\image\\bkg" + ToText(n) + ".jpg"));
 }
 
 void StartSoundSourceController() {
   if (StyleState() != "2") {
-    ShowMainMessage("检测到您未读取音源，请先读取音源后再试！\r\nVelquor网！ - " + platform::SiteHost());
+    ShowMainMessage("检测到您未读取音源，请先读取音源后再试！\r\nVelquor网！ - " +
+                    platform::SiteHost());
     return;
   }
   RunFromProgramFolder("\\Corvane\\Corvane.exe");
@@ -45,7 +48,8 @@ void StartSoundSourceController() {
 
 void ReadSoundSource() {
   if (StyleState() != "1") {
-    ShowMainMessage("检测到您未选择风格，请先选择风格后再试！\r\nVelquor网！ - " + platform::SiteHost());
+    ShowMainMessage("检测到您未选择风格，请先选择风格后再试！\r\nVelquor网！ - " +
+                    platform::SiteHost());
     return;
   }
   ShowMainMessage(
@@ -53,7 +57,8 @@ void ReadSoundSource() {
       platform::SiteHost());
   // A later read finds the animation already created; the toolkit refuses the second one.
   AnimatedPictures[0].Create(PageId(4), KitMakeRect(150, 45, 400, 250),
-                             ReadFileBytes(ProgramFolder() + "\\image\\Loding.gif"), std::nullopt, std::nullopt, 1);
+                             ReadFileBytes(ProgramFolder() + "\\image\\Loding.gif"), std::nullopt,
+                             std::nullopt, 1);
   StartDetachedThread(LoadSoundSourcesThread);
   SetStyleState("2");
 }
@@ -68,7 +73,8 @@ void MatchSoundSource() {
 
 // The toggle that follows this event turns the box off again: it always ends unticked.
 void RefuseChorus() {
-  ShowMainMessage("合唱功能已维护停用，请等待后续新版本开启！\r\nVelquor网\r\n" + platform::SiteHost());
+  ShowMainMessage("合唱功能已维护停用，请等待后续新版本开启！\r\nVelquor网\r\n" +
+                  platform::SiteHost());
   MainCheckBoxes[81].Checked(1);
 }
 
@@ -144,11 +150,13 @@ int OnMainControlEvent(Handle, Handle control, int event, std::int64_t, std::int
     }
   }
   if (Is(control, MainCheckBoxes[79])) {
-    if (left_up) ShowMainMessage("智能匹配男声音阶开启成功！\r\n\r\nVelquor网\r\n" + platform::SiteHost());
+    if (left_up)
+      ShowMainMessage("智能匹配男声音阶开启成功！\r\n\r\nVelquor网\r\n" + platform::SiteHost());
     return 0;
   }
   if (Is(control, MainCheckBoxes[80])) {
-    if (left_up) ShowMainMessage("智能匹配女声音阶开启成功！\r\n\r\nVelquor网\r\n" + platform::SiteHost());
+    if (left_up)
+      ShowMainMessage("智能匹配女声音阶开启成功！\r\n\r\nVelquor网\r\n" + platform::SiteHost());
     return 0;
   }
   if (Is(control, MainCheckBoxes[81])) {

@@ -6,7 +6,7 @@
 #include "runtime/designer_runtime.h"
 
 // ---- the designer units of MainForm ----
-constexpr UnitRef kStyleState{FormId::MainForm, "选取风格"};       // StyleState: "0", "1", "2"
+constexpr UnitRef kStyleState{FormId::MainForm, "选取风格"};      // StyleState: "0", "1", "2"
 constexpr UnitRef kGenerationCounter{FormId::MainForm, "标签2"};  // GenerationCounter
 constexpr UnitRef kProgressTimer{FormId::MainForm, "时钟2"};
 constexpr UnitRef kExportDialog{FormId::MainForm, "通用对话框1"};
@@ -14,9 +14,9 @@ constexpr UnitRef kImportDialog{FormId::MainForm, "通用对话框2"};
 
 // ---- the build (main_window_builder.cpp and the page files) ----
 void BuildMainWindow();
-void BuildStylePage();             // page 1 with its handlers
-void BuildSettingsPage();          // page 2 with its handlers
-void BuildVocalSourceMixPages();   // pages 3 to 5 with their handlers
+void BuildStylePage();                     // page 1 with its handlers
+void BuildSettingsPage();                  // page 2 with its handlers
+void BuildVocalSourceMixPages();           // pages 3 to 5 with their handlers
 void BuildGenerationExportProductPages();  // pages 6 to 8 with their handlers
 void BuildKeyOctaveSelectors();
 void BuildMainMenu();
@@ -63,18 +63,18 @@ void StartDetachedThread(Routine routine);
 
 // ---- tables shared by a page and its handler ----
 struct StyleButton {
-  int index;              // in MainButtons
+  int index;  // in MainButtons
   const char* caption;
-  const char* word;       // the style's word in the label and the message; nullptr: the caption
+  const char* word;  // the style's word in the label and the message; nullptr: the caption
 };
 Text StyleWord(const StyleButton& button);
 extern const StyleButton kStyleButtons[16];  // in grid order, row by row
 
 struct ProductLink {
-  int index;              // in StepButtons
+  int index;  // in StepButtons
   int x;
-  const char* name;       // caption after "\r\n"; picture "\image\<name>.png"
-  const char* page;       // appended to the site address
+  const char* name;  // caption after "\r\n"; picture "\image\<name>.png"
+  const char* page;  // appended to the site address
 };
 extern const ProductLink kProductLinks[3];
 

@@ -24,22 +24,22 @@ struct NavigationButton {
 
 // In creation order; from left to right the bar reads by x.
 const NavigationButton kNavigationButtons[] = {
-    {0, "风格设定", 84, "\\image\\风格设定_正常.png", "\\image\\风格设定_点燃.png", "\\image\\风格设定_正常.png",
-     std::nullopt, std::nullopt},
-    {1, "编曲设定", 232, "\\image\\速度设定_正常.png", "\\image\\速度设定_点燃.png", "\\image\\速度设定_正常.png",
-     0xFF0000, 0x0000FF},
-    {2, "干声录入", 10, "\\image\\干声录入_正常.png", "\\image\\干声录入_点燃.png", "\\image\\干声录入_正常.png",
-     0x0000FF, 0x00FF00},
-    {3, "音源调用", 158, "\\image\\音源设定_正常.png", "\\image\\音源设定_点燃.png", "\\image\\音源设定_正常.png",
-     0x00FF00, 0x00FFFF},
-    {4, "最后设定", 306, "\\image\\最后设定_正常.png", "\\image\\最后设定_点燃.png", "\\image\\最后设定_正常.png",
-     0xFFFFFF, 0x00FFFF},
-    {5, "编曲生成", 380, "\\image\\编曲混音_正常.png", "\\image\\编曲混音_点燃.png", "\\image\\编曲生成_正常.png",
-     0xFF8080, 0x00FFFF},
-    {6, "导出作品", 454, "\\image\\导出作品_正常.png", "\\image\\导出作品_点燃.png", "\\image\\导出作品_正常.png",
-     0xFFFF00, 0x00FFFF},
-    {8, "其他产品", 602, "\\image\\节拍校准_正常.png", "\\image\\节拍校准_点燃.png", "\\image\\节拍校准_正常.png",
-     0xFF0090, 0x808080},
+    {0, "风格设定", 84, "\\image\\风格设定_正常.png", "\\image\\风格设定_点燃.png",
+     "\\image\\风格设定_正常.png", std::nullopt, std::nullopt},
+    {1, "编曲设定", 232, "\\image\\速度设定_正常.png", "\\image\\速度设定_点燃.png",
+     "\\image\\速度设定_正常.png", 0xFF0000, 0x0000FF},
+    {2, "干声录入", 10, "\\image\\干声录入_正常.png", "\\image\\干声录入_点燃.png",
+     "\\image\\干声录入_正常.png", 0x0000FF, 0x00FF00},
+    {3, "音源调用", 158, "\\image\\音源设定_正常.png", "\\image\\音源设定_点燃.png",
+     "\\image\\音源设定_正常.png", 0x00FF00, 0x00FFFF},
+    {4, "最后设定", 306, "\\image\\最后设定_正常.png", "\\image\\最后设定_点燃.png",
+     "\\image\\最后设定_正常.png", 0xFFFFFF, 0x00FFFF},
+    {5, "编曲生成", 380, "\\image\\编曲混音_正常.png", "\\image\\编曲混音_点燃.png",
+     "\\image\\编曲生成_正常.png", 0xFF8080, 0x00FFFF},
+    {6, "导出作品", 454, "\\image\\导出作品_正常.png", "\\image\\导出作品_点燃.png",
+     "\\image\\导出作品_正常.png", 0xFFFF00, 0x00FFFF},
+    {8, "其他产品", 602, "\\image\\节拍校准_正常.png", "\\image\\节拍校准_点燃.png",
+     "\\image\\节拍校准_正常.png", 0xFF0090, 0x808080},
 };
 
 struct Page {
@@ -56,11 +56,11 @@ const Page kPages[] = {
 
 void BuildNavigationBar(Handle window_id) {
   for (const NavigationButton& button : kNavigationButtons) {
-    StepButtons[button.index].Create(window_id, KitMakeRect(button.x, 30, 70, 70),
-                                     ProgramImage(button.normal, 40, 40), ProgramImage(button.hover, 40, 40),
-                                     ProgramImage(button.pressed, 40, 40), MakeWideText(button.caption),
-                                     std::nullopt, KitStateEffectFade, std::nullopt, button.frame,
-                                     button.inner_frame);
+    StepButtons[button.index].Create(
+        window_id, KitMakeRect(button.x, 30, 70, 70), ProgramImage(button.normal, 40, 40),
+        ProgramImage(button.hover, 40, 40), ProgramImage(button.pressed, 40, 40),
+        MakeWideText(button.caption), std::nullopt, KitStateEffectFade, std::nullopt, button.frame,
+        button.inner_frame);
   }
 }
 
@@ -81,8 +81,9 @@ void BuildMainWindow() {
   main_window_handle = form;
 
   KitWindow& window = *MainKitWindow;
-  window.Create(form, KitMakeTextStyle(0x1020), MakeWideText("Tamblix高音质智能编曲客户端V5.1（Halvenor尊享版）"),
-                std::nullopt, 0x16F, true, ProgramImage("\\image\\bkg1.jpg"), 1);
+  window.Create(form, KitMakeTextStyle(0x1020),
+                MakeWideText("Tamblix高音质智能编曲客户端V5.1（Halvenor尊享版）"), std::nullopt,
+                0x16F, true, ProgramImage("\\image\\bkg1.jpg"), 1);
   const Handle window_id = window.GetId();
   BuildNavigationBar(window_id);
   BuildPageStack(window_id);
@@ -90,7 +91,8 @@ void BuildMainWindow() {
   BuildStylePage();
   PageContainers[0].Select(3);  // the window opens on the dry-vocal page
   BuildSettingsPage();
-  for (std::size_t i = 0; i < kMainCheckBoxCount; ++i) MainCheckBoxes[i].EventHandler(OnMainControlEvent);
+  for (std::size_t i = 0; i < kMainCheckBoxCount; ++i)
+    MainCheckBoxes[i].EventHandler(OnMainControlEvent);
   BuildVocalSourceMixPages();
   BuildGenerationExportProductPages();
 
@@ -114,7 +116,8 @@ void BuildMainWindow() {
 void EmptyBuildStep() {}
 
 // Whatever destroys the main window ends the process, without the clean-up.
-int OnMainWindowMessage(Handle window, std::uint32_t message, std::int64_t, std::int64_t, std::int64_t*) {
+int OnMainWindowMessage(Handle window, std::uint32_t message, std::int64_t, std::int64_t,
+                        std::int64_t*) {
   if (window == main_window_handle && message == KitMessageDestroy) {
     TerminateSelf();
   }

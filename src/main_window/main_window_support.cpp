@@ -24,19 +24,22 @@ void CreateCheckBox(int index, Handle page, const KitRect& rect, const Text& cap
 void CreatePageImageButton(int index, Handle page, int x, int y, const Text& caption,
                            const Text& normal_file, const Text& hover_file, int normal_size,
                            int hover_size) {
-  StepButtons[index].Create(page, KitMakeRect(x, y, 150, 150), ProgramImage(normal_file, normal_size, normal_size),
-                            ProgramImage(hover_file, hover_size, hover_size),
-                            ProgramImage(normal_file, normal_size, normal_size), MakeWideText(caption),
-                            std::nullopt, KitStateEffectFade, std::nullopt, 0x8050FF, 0x00FFFF);
+  StepButtons[index].Create(
+      page, KitMakeRect(x, y, 150, 150), ProgramImage(normal_file, normal_size, normal_size),
+      ProgramImage(hover_file, hover_size, hover_size),
+      ProgramImage(normal_file, normal_size, normal_size), MakeWideText(caption), std::nullopt,
+      KitStateEffectFade, std::nullopt, 0x8050FF, 0x00FFFF);
 }
 
 void StartDetachedThread(Routine routine) { ReleaseThreadHandle(StartThread(routine)); }
 
 const StyleButton kStyleButtons[16] = {
-    {0, "古风", nullptr},        {3, "流行", nullptr},   {4, "摇滚", nullptr},     {5, "民谣", nullptr},
-    {6, "古典", nullptr},        {7, "民族", nullptr},   {8, "流行说唱", "说唱"},  {9, "新世纪", nullptr},
-    {10, "Hip Hop", nullptr},    {11, "戏曲", nullptr},  {12, "电子", nullptr},    {13, "爵士", nullptr},
-    {14, "R&B", nullptr},        {15, "轻音乐", nullptr}, {16, "蓝调", nullptr},   {17, "拉丁", nullptr},
+    {0, "古风", nullptr},    {3, "流行", nullptr},    {4, "摇滚", nullptr},
+    {5, "民谣", nullptr},    {6, "古典", nullptr},    {7, "民族", nullptr},
+    {8, "流行说唱", "说唱"}, {9, "新世纪", nullptr},  {10, "Hip Hop", nullptr},
+    {11, "戏曲", nullptr},   {12, "电子", nullptr},   {13, "爵士", nullptr},
+    {14, "R&B", nullptr},    {15, "轻音乐", nullptr}, {16, "蓝调", nullptr},
+    {17, "拉丁", nullptr},
 };
 
 Text StyleWord(const StyleButton& button) { return button.word ? button.word : button.caption; }

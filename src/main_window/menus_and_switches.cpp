@@ -37,7 +37,8 @@ const MenuItem kSongListMenuItems[] = {
 };
 
 // The icon bytes are handed over as read; a missing file gives none.
-void AddMenuItem(KitPopupMenu& menu, std::optional<int> number, const MenuItem& item, KitEventHandler handler) {
+void AddMenuItem(KitPopupMenu& menu, std::optional<int> number, const MenuItem& item,
+                 KitEventHandler handler) {
   const Bytes icon = item.icon ? ReadFileBytes(ProgramFolder() + item.icon) : Bytes{};
   menu.AddItem(number, MakeWideText(item.text), std::nullopt, icon,
                item.separator ? std::optional<int>(1) : std::nullopt, std::nullopt, std::nullopt,
@@ -47,8 +48,9 @@ void AddMenuItem(KitPopupMenu& menu, std::optional<int> number, const MenuItem& 
 void CheckForUpdates() {
   ShowMainMessage("\r\n\r\n                正在检查更新");
   WaitMilliseconds(1000);
-  ShowMainMessage("                已是最新版本\r\n\r\n                Velquor网 - 助力音乐人！\r\n       " +
-                  platform::SiteHost());
+  ShowMainMessage(
+      "                已是最新版本\r\n\r\n                Velquor网 - 助力音乐人！\r\n       " +
+      platform::SiteHost());
 }
 
 void RunMenuAction(int position) {
@@ -63,8 +65,9 @@ void RunMenuAction(int position) {
       CheckForUpdates();
       break;
     case 6:
-      ShowMainMessage("Tamblix高音质智能编曲客户端V5.1\r\n版权所有 © 2026 Velquor音乐科技有限公司\r\nVelquor网！ - " +
-                      platform::SiteHost());
+      ShowMainMessage(
+          "Tamblix高音质智能编曲客户端V5.1\r\n版权所有 © 2026 Velquor音乐科技有限公司\r\nVelquor网！ - " +
+          platform::SiteHost());
       break;
     case 8:
       TerminateSelf();
@@ -76,14 +79,16 @@ void RunMenuAction(int position) {
 void RunSwitchAction(int index) {
   switch (index) {
     case 5:
-      ShowMainMessage("智能对拍开启成功，开启此功能后将会损坏干声。如有需要请备份您的干声！\r\nVelquor网！ - " +
-                      platform::SiteHost());
+      ShowMainMessage(
+          "智能对拍开启成功，开启此功能后将会损坏干声。如有需要请备份您的干声！\r\nVelquor网！ - " +
+          platform::SiteHost());
       // Page 5 is not shown while the switch is, so no redraw is asked for.
       MainLabels[27].SetText("当前节拍设定：智能对拍");
       break;
     case 6:
-      ShowMainMessage("最佳速度开启成功，开启此功能后您录制干声时设置的速度将无效，内核自动校准最佳速度!\r\nVelquor网！ - " +
-                      platform::SiteHost());
+      ShowMainMessage(
+          "最佳速度开启成功，开启此功能后您录制干声时设置的速度将无效，内核自动校准最佳速度!\r\nVelquor网！ - " +
+          platform::SiteHost());
       break;
     case 7:
       ShowMainMessage(
@@ -102,13 +107,15 @@ void BuildMainMenu() {
   KitPopupMenu& menu = PopupMenus[0];
   menu.Create(MainKitWindow->GetId());
   int number = 1;
-  for (const MenuItem& item : kMainMenuItems) AddMenuItem(menu, number++, item, OnMenuOrSwitchEvent);
+  for (const MenuItem& item : kMainMenuItems)
+    AddMenuItem(menu, number++, item, OnMenuOrSwitchEvent);
 }
 
 void BuildSongListMenu() {
   KitPopupMenu& menu = PopupMenus[1];
   menu.Create(MainKitWindow->GetId());
-  for (const MenuItem& item : kSongListMenuItems) AddMenuItem(menu, std::nullopt, item, OnSongListMenuEvent);
+  for (const MenuItem& item : kSongListMenuItems)
+    AddMenuItem(menu, std::nullopt, item, OnSongListMenuEvent);
 }
 
 int OnMenuOrSwitchEvent(Handle, Handle control, int event, std::int64_t, std::int64_t, std::int64_t,

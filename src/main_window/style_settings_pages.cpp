@@ -6,20 +6,24 @@ void BuildStylePage() {
   const Handle page = PageId(1);
   CreateStatusLabel(0, page, KitMakeRect(105, 20, 500, 20), "当前选择风格：未选择");
 
-  const KitTextStyle button_style = KitMakeTextStyle(std::nullopt, std::nullopt, std::nullopt,
-                                                     KitArgbFromRgb(0x000000, 254), KitArgbFromRgb(0xFFFFFF, 254));
+  const KitTextStyle button_style =
+      KitMakeTextStyle(std::nullopt, std::nullopt, std::nullopt, KitArgbFromRgb(0x000000, 254),
+                       KitArgbFromRgb(0xFFFFFF, 254));
   // A 4 x 4 grid, row by row.
   for (int i = 0; i < 16; ++i) {
     const StyleButton& button = kStyleButtons[i];
-    MainButtons[button.index].Create(page, KitMakeRect(50 + 160 * (i % 4), 70 + 50 * (i / 4), 100, 30),
+    MainButtons[button.index].Create(page,
+                                     KitMakeRect(50 + 160 * (i % 4), 70 + 50 * (i / 4), 100, 30),
                                      MakeWideText(button.caption), button_style);
   }
 
-  CreateStatusLabel(1, page, KitMakeRect(10, 270, 670, 40), "温馨提示：风格的选择决定最终作品的类型！",
+  CreateStatusLabel(1, page, KitMakeRect(10, 270, 670, 40),
+                    "温馨提示：风格的选择决定最终作品的类型！",
                     KitMakeTextStyle(std::nullopt, std::nullopt, 20, KitArgbFromRgb(0x0000FF, 254),
                                      KitArgbFromRgb(0xFFFFFF, 254)));
 
-  for (const StyleButton& button : kStyleButtons) MainButtons[button.index].EventHandler(OnMainControlEvent);
+  for (const StyleButton& button : kStyleButtons)
+    MainButtons[button.index].EventHandler(OnMainControlEvent);
 }
 
 void BuildSettingsPage() {
@@ -32,7 +36,8 @@ void BuildSettingsPage() {
   OptionSwitches[7].Create(page, KitMakeRect(590, 250, 70, 24), std::nullopt, std::nullopt, 0, 1);
   CreateStatusLabel(2, page, KitMakeRect(230, 140, 100, 24), "速度设置：");
   MainEditBoxes[2].Create(page, KitMakeRect(330, 140, 80, 24), MakeWideText(""), KitMakeTextStyle(),
-                          std::nullopt, std::nullopt, std::nullopt, KitMakeArgb(0x80, 0xFF, 0xFF, 0xFF));
+                          std::nullopt, std::nullopt, std::nullopt,
+                          KitMakeArgb(0x80, 0xFF, 0xFF, 0xFF));
   CreateCheckBox(79, page, KitMakeRect(115, 210, 150, 24), "智能匹配男声音阶");
   CreateCheckBox(80, page, KitMakeRect(315, 210, 150, 24), "智能匹配女声音阶");
   CreateCheckBox(81, page, KitMakeRect(515, 210, 150, 24), "合唱设置");

@@ -84,7 +84,8 @@ TEST(MainWindowExit, OnlyTheMainWindowsOwnDestructionEndsTheProcess) {
     int other_destroyed = -1;
     int main_moved = -1;
     d.OnUi([&] {
-      other_destroyed = OnMainWindowMessage(DesignerWindowHandle(kStyleState), KitMessageDestroy, 0, 0, nullptr);
+      other_destroyed =
+          OnMainWindowMessage(DesignerWindowHandle(kStyleState), KitMessageDestroy, 0, 0, nullptr);
       main_moved = OnMainWindowMessage(MainKitWindow->GetHandle(), 0x200, 0, 0, nullptr);
     });
     EXPECT_EQ(other_destroyed, 0);

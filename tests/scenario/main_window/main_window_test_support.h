@@ -87,7 +87,9 @@ inline int SelectedPage(Driver& d) { return d.Control(PageContainers[0].GetId())
 
 inline kit_testing::WindowView MainWindowView(Driver& d) {
   kit_testing::WindowView view;
-  d.OnUi([&] { view = kit_testing::InspectWindow(MainKitWindow->GetId()).value_or(kit_testing::WindowView{}); });
+  d.OnUi([&] {
+    view = kit_testing::InspectWindow(MainKitWindow->GetId()).value_or(kit_testing::WindowView{});
+  });
   return view;
 }
 
@@ -112,15 +114,17 @@ inline void GoToPage(Driver& d, int page) {
 }
 
 inline bool EndsWith(const Text& text, const Text& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // How many times the program `relative` (e.g. "Quillet/2.exe") has been started.
 inline int StartsOf(Driver& d, const Text& relative) {
   const auto started = d.StartedPrograms();
-  return static_cast<int>(std::count_if(started.begin(), started.end(), [&](const std::vector<Text>& run) {
-    return !run.empty() && EndsWith(run[0], "/" + relative);
-  }));
+  return static_cast<int>(
+      std::count_if(started.begin(), started.end(), [&](const std::vector<Text>& run) {
+        return !run.empty() && EndsWith(run[0], "/" + relative);
+      }));
 }
 
 inline int OpensOf(Driver& d, const Text& address) {
@@ -131,14 +135,17 @@ inline int OpensOf(Driver& d, const Text& address) {
 inline void ChooseStyle(Driver& d, int button_index, const Text& word) {
   GoToPage(d, 1);
   d.Click(MainButtons[button_index].GetId());
-  AnswerMessage(d, "点击确定开始获取" + word +
-                       "音源，请保持网络通畅！ \r\n如网速过慢或无法连接网络等情况请在官网手动下载独立音源！\r\nVelquor网！ - " +
-                       Host());
+  AnswerMessage(
+      d,
+      "点击确定开始获取" + word +
+          "音源，请保持网络通畅！ \r\n如网速过慢或无法连接网络等情况请在官网手动下载独立音源！\r\nVelquor网！ - " +
+          Host());
 }
 
 inline const Text& ReadingMessage() {
   static const Text text =
-      "开始从官方云数据库读取音源，请保持网络通畅！如速度过慢或没有连接可离线下载音源或联系在线客服！\r\nVelquor网！ - " + Host();
+      "开始从官方云数据库读取音源，请保持网络通畅！如速度过慢或没有连接可离线下载音源或联系在线客服！\r\nVelquor网！ - " +
+      Host();
   return text;
 }
 inline const Text& LoadedMessage() {
@@ -161,7 +168,8 @@ inline const Text& StartMessage() {
 }
 inline const Text& FinalMessage() {
   static const Text text =
-      "匹配成功，请从《导出作品》栏目内进行导出设置！\r\n\r\nVelquor网 - 助力音乐人！\r\n" + Domain();
+      "匹配成功，请从《导出作品》栏目内进行导出设置！\r\n\r\nVelquor网 - 助力音乐人！\r\n" +
+      Domain();
   return text;
 }
 

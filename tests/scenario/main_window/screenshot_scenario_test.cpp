@@ -25,11 +25,13 @@ void SaveWithPopup(Driver& d, const std::string& file_name) {
     QWidget* window = kit_testing::WindowWidget(MainKitWindow->GetId());
     if (!popup || !window) return;
     QPainter painter(&picture);
-    painter.drawPixmap(popup->geometry().topLeft() - window->window()->geometry().topLeft(), popup->grab());
+    painter.drawPixmap(popup->geometry().topLeft() - window->window()->geometry().topLeft(),
+                       popup->grab());
   });
   const char* source = std::getenv("TAMBLIX_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
-  ASSERT_TRUE(picture.save(QString::fromStdString(std::string(source) + "/docs/screenshots/" + file_name)));
+  ASSERT_TRUE(
+      picture.save(QString::fromStdString(std::string(source) + "/docs/screenshots/" + file_name)));
 }
 
 TEST(MainWindowScreenshots, PagesMenusLoadingGridAndProgress) {

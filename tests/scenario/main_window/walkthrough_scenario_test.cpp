@@ -13,8 +13,11 @@ TEST(MainWindowWalkthrough, StyleSourceControllerAndGeneration) {
     d.Click(StepButtons[0].GetId());  // 风格设定
     EXPECT_EQ(SelectedPage(d), 1);
     d.Click(MainButtons[0].GetId());  // 古风
-    AnswerMessage(d, "点击确定开始获取古风音源，请保持网络通畅！ \r\n如网速过慢或无法连接网络等情况请在官网手动下载独立音源！\r\n"
-                     "Velquor网！ - " + Host());
+    AnswerMessage(
+        d,
+        "点击确定开始获取古风音源，请保持网络通畅！ \r\n如网速过慢或无法连接网络等情况请在官网手动下载独立音源！\r\n"
+        "Velquor网！ - " +
+            Host());
     EXPECT_EQ(SelectedPage(d), 4);
 
     d.Click(MainButtons[1].GetId());  // 读取音源

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
-#include <fstream>
 #include <QWidget>
+#include <fstream>
 
 #include "main_window_test_support.h"
 
@@ -22,16 +22,11 @@ TEST(MainWindowWorkflow, StyleStateOrdersTheSoundSourceSteps) {
     } rows[] = {
         {Read, "0", 0},        // no style yet
         {Controller, "0", 0},  // nothing read yet
-        {Style, "1", 0},
-        {Controller, "1", 0},
-        {Read, "2", 0},
-        {Read, "2", 0},        // a second read right after the first is refused
-        {Controller, "2", 1},
-        {Controller, "2", 2},  // every further click starts it again
-        {Style, "1", 2},       // a new style takes the workflow back
-        {Controller, "1", 2},
-        {Read, "2", 2},
-        {Controller, "2", 3},
+        {Style, "1", 0},      {Controller, "1", 0}, {Read, "2", 0},
+        {Read, "2", 0},  // a second read right after the first is refused
+        {Controller, "2", 1}, {Controller, "2", 2},  // every further click starts it again
+        {Style, "1", 2},                             // a new style takes the workflow back
+        {Controller, "1", 2}, {Read, "2", 2},       {Controller, "2", 3},
     };
     Text state = "0";
     for (const auto& row : rows) {
@@ -60,7 +55,8 @@ TEST(MainWindowWorkflow, StyleStateOrdersTheSoundSourceSteps) {
       state = StyleStateOf(d);
       EXPECT_EQ(state, row.state_after);
       EXPECT_EQ(StartsOf(d, "Corvane/Corvane.exe"), row.controller_starts_after);
-      EXPECT_EQ(LabelText(d, 5), row.controller_starts_after ? "当前音源状态：已调用音源" : "当前音源状态：未读取");
+      EXPECT_EQ(LabelText(d, 5),
+                row.controller_starts_after ? "当前音源状态：已调用音源" : "当前音源状态：未读取");
     }
   });
 }
@@ -80,12 +76,15 @@ TEST(MainWindowWorkflow, StyleLabelsChangeBeforeTheMessageAndThePageAfterIt) {
       EXPECT_EQ(LabelText(d, 0), chosen);
       EXPECT_EQ(LabelText(d, 26), chosen);
       EXPECT_EQ(SelectedPage(d), 1);
-      AnswerMessage(d, "点击确定开始获取" + Text(row.word) +
-                           "音源，请保持网络通畅！ \r\n如网速过慢或无法连接网络等情况请在官网手动下载独立音源！\r\nVelquor网！ - " +
-                           Host());
+      AnswerMessage(
+          d,
+          "点击确定开始获取" + Text(row.word) +
+              "音源，请保持网络通畅！ \r\n如网速过慢或无法连接网络等情况请在官网手动下载独立音源！\r\nVelquor网！ - " +
+              Host());
       EXPECT_EQ(SelectedPage(d), 4);
       EXPECT_EQ(StyleStateOf(d), "1");
-      EXPECT_EQ(LabelText(d, 13), "当前选择风格：未选择");  // the second overview line keeps its text
+      EXPECT_EQ(LabelText(d, 13),
+                "当前选择风格：未选择");  // the second overview line keeps its text
     }
   });
 }
@@ -139,11 +138,13 @@ TEST(MainWindowWorkflow, LoadingFillsTheGridAfterEightSecondsAndASecondRunExtend
     };
     for (int r = 0; r < 25; ++r) {
       for (int c = 0; c < 17; ++c) {
-        ASSERT_EQ(cell(r, c), std::make_pair(Text("已读取"), true)) << "row " << r << " column " << c;
+        ASSERT_EQ(cell(r, c), std::make_pair(Text("已读取"), true))
+            << "row " << r << " column " << c;
       }
     }
     EXPECT_EQ(LabelText(d, 25), "音源调用：已加载完毕");
-    EXPECT_EQ(LabelText(d, 5), "当前音源状态：已调用音源");  // the page-4 status is not the loader's
+    EXPECT_EQ(LabelText(d, 5),
+              "当前音源状态：已调用音源");  // the page-4 status is not the loader's
 
     // The grid takes no mouse input.
     d.Click(grid);
@@ -190,21 +191,25 @@ TEST(MainWindowWorkflow, MatchingButtonWorksInEveryState) {
 
 TEST(MainWindowWorkflow, CheckBoxesShowTheirMessagesAndStartInstallers) {
   RunMainWindow([](Driver& d) {
-    const Text installer_tail = "\r\n如您不会安装可参考官方视频教程或联系客服！\r\nVelquor网！ - " + Host();
+    const Text installer_tail =
+        "\r\n如您不会安装可参考官方视频教程或联系客服！\r\nVelquor网！ - " + Host();
     const struct {
       int box;
       int page;
       Text message;
       const char* installer;  // nullptr: none
     } rows[] = {
-        {0, 5, "检测到您第一次使用，即将安装内核母带处理插件：“iZotope Ozone  Advanced Tamblix高级版(Pro)”" + installer_tail,
+        {0, 5,
+         "检测到您第一次使用，即将安装内核母带处理插件：“iZotope Ozone  Advanced Tamblix高级版(Pro)”" +
+             installer_tail,
          "Quillet/1.exe"},
         {1, 5,
          "检测到您第一次使用，即将安装内核动态处理插件：“AOM Factory Total Bundle 1.7.3 Win/Mac高品质动态处理”" +
              installer_tail,
          "Quillet/2.exe"},
         {2, 5,
-         "检测到您第一次使用，即将安装内核智能均衡：“AOM Factory Total Bundle 1.7.3 Win/Mac高品质EQ均衡”" + installer_tail,
+         "检测到您第一次使用，即将安装内核智能均衡：“AOM Factory Total Bundle 1.7.3 Win/Mac高品质EQ均衡”" +
+             installer_tail,
          "Quillet/2.exe"},
         {3, 5, "开启成功！\r\nVelquor网！ - " + Host(), nullptr},
         {4, 5, "开启成功！\r\nVelquor网！ - " + Host(), nullptr},
@@ -270,10 +275,16 @@ TEST(MainWindowWorkflow, SwitchesShowTheirMessagesBeforeTheySlide) {
       int index;
       Text message;
     } rows[] = {
-        {5, "智能对拍开启成功，开启此功能后将会损坏干声。如有需要请备份您的干声！\r\nVelquor网！ - " + Host()},
-        {6, "最佳速度开启成功，开启此功能后您录制干声时设置的速度将无效，内核自动校准最佳速度!\r\nVelquor网！ - " + Host()},
-        {7, "智能人声伴奏对齐开启成功，开启此功能后编曲的质量会大幅度降低和您的人声强制对齐，如无特殊情况请勿开启此功能!\r\n"
-            "Velquor网！ - " + Host()},
+        {5,
+         "智能对拍开启成功，开启此功能后将会损坏干声。如有需要请备份您的干声！\r\nVelquor网！ - " +
+             Host()},
+        {6,
+         "最佳速度开启成功，开启此功能后您录制干声时设置的速度将无效，内核自动校准最佳速度!\r\nVelquor网！ - " +
+             Host()},
+        {7,
+         "智能人声伴奏对齐开启成功，开启此功能后编曲的质量会大幅度降低和您的人声强制对齐，如无特殊情况请勿开启此功能!\r\n"
+         "Velquor网！ - " +
+             Host()},
     };
     for (const auto& row : rows) {
       SCOPED_TRACE(testing::Message() << "switch " << row.index);
@@ -400,7 +411,8 @@ TEST(MainWindowWorkflow, ProductLinksAndMenuItemsOpenTheirPages) {
       ChooseMenuItem(d, item);
       ExpectNoMessage(d);
     }
-    for (const auto& product : products) EXPECT_EQ(OpensOf(d, site + product.page), 2) << product.page;
+    for (const auto& product : products)
+      EXPECT_EQ(OpensOf(d, site + product.page), 2) << product.page;
     EXPECT_EQ(OpensOf(d, site), 4);
     EXPECT_EQ(d.OpenedAddresses().size(), 10u);
   });
@@ -414,11 +426,17 @@ TEST(MainWindowWorkflow, UpdateCheckWaitsOneSecondBetweenItsMessagesAndAboutName
     d.Advance(999);
     ExpectNoMessage(d);
     d.Advance(1);
-    AnswerMessage(d, "                已是最新版本\r\n\r\n                Velquor网 - 助力音乐人！\r\n       " + Host());
+    AnswerMessage(
+        d,
+        "                已是最新版本\r\n\r\n                Velquor网 - 助力音乐人！\r\n       " +
+            Host());
     EXPECT_TRUE(d.OpenedAddresses().empty());
 
     ChooseMenuItem(d, 6);
-    AnswerMessage(d, "Tamblix高音质智能编曲客户端V5.1\r\n版权所有 © 2026 Velquor音乐科技有限公司\r\nVelquor网！ - " + Host());
+    AnswerMessage(
+        d,
+        "Tamblix高音质智能编曲客户端V5.1\r\n版权所有 © 2026 Velquor音乐科技有限公司\r\nVelquor网！ - " +
+            Host());
 
     ChooseMenuItem(d, 7);  // the separator does nothing
     ExpectNoMessage(d);

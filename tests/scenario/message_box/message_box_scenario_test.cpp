@@ -60,7 +60,10 @@ std::vector<unsigned> Beeps(Driver& d) {
 
 kit_testing::WindowView BoxWindow(Driver& d) {
   kit_testing::WindowView view;
-  d.OnUi([&] { view = kit_testing::InspectWindow(MessageBoxKitWindow->GetId()).value_or(kit_testing::WindowView{}); });
+  d.OnUi([&] {
+    view = kit_testing::InspectWindow(MessageBoxKitWindow->GetId())
+               .value_or(kit_testing::WindowView{});
+  });
   return view;
 }
 
@@ -76,11 +79,20 @@ enum class Icon { Information, Error, Warning, Question, None };
 QImage IconPicture(Icon icon) {
   runtime::EmbeddedBytes bytes;
   switch (icon) {
-    case Icon::Information: bytes = TAMBLIX_EMBEDDED_BYTES(embedded_icon_information_png); break;
-    case Icon::Error: bytes = TAMBLIX_EMBEDDED_BYTES(embedded_icon_error_png); break;
-    case Icon::Warning: bytes = TAMBLIX_EMBEDDED_BYTES(embedded_icon_warning_png); break;
-    case Icon::Question: bytes = TAMBLIX_EMBEDDED_BYTES(embedded_icon_question_png); break;
-    case Icon::None: return {};
+    case Icon::Information:
+      bytes = TAMBLIX_EMBEDDED_BYTES(embedded_icon_information_png);
+      break;
+    case Icon::Error:
+      bytes = TAMBLIX_EMBEDDED_BYTES(embedded_icon_error_png);
+      break;
+    case Icon::Warning:
+      bytes = TAMBLIX_EMBEDDED_BYTES(embedded_icon_warning_png);
+      break;
+    case Icon::Question:
+      bytes = TAMBLIX_EMBEDDED_BYTES(embedded_icon_question_png);
+      break;
+    case Icon::None:
+      return {};
   }
   return QImage::fromData(bytes.data, static_cast<int>(bytes.size))
       .scaled(40, 40, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
@@ -98,7 +110,8 @@ double IconLikeness(const QImage& box, const KitRect& at, Icon icon) {
       ++opaque;
       const QRgb seen = box.pixel(at.x + x, at.y + y);
       if (std::abs(qRed(want) - qRed(seen)) + std::abs(qGreen(want) - qGreen(seen)) +
-              std::abs(qBlue(want) - qBlue(seen)) < 48) {
+              std::abs(qBlue(want) - qBlue(seen)) <
+          48) {
         ++alike;
       }
     }
@@ -237,11 +250,13 @@ TEST(MessageBoxScenario, DefaultsAndGivenArguments) {
     EXPECT_EQ(result->load(), 0);
 
     std::ifstream file(d.ProgramFolder() + "/image/bkg2.jpg", std::ios::binary);
-    const Bytes background((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const Bytes background((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     ASSERT_FALSE(background.empty());
     result = ShowFromWorker([background] {
-      return ShowMessageBox("给定的参数", 0x24, Text("自定义标题"), Text("好的"), std::nullopt, std::nullopt,
-                            std::nullopt, KitMakeArgb(255, 200, 0, 0), KitMakeArgb(255, 0, 0, 200), background);
+      return ShowMessageBox("给定的参数", 0x24, Text("自定义标题"), Text("好的"), std::nullopt,
+                            std::nullopt, std::nullopt, KitMakeArgb(255, 200, 0, 0),
+                            KitMakeArgb(255, 0, 0, 200), background);
     });
     d.Advance(500);
     const kit_testing::WindowView themed = BoxWindow(d);
@@ -266,12 +281,12 @@ TEST(MessageBoxScenario, ButtonsAndTheTitleCloseButtonGiveTheirResults) {
       int expected;
     } rows[] = {
         {0x40, "click right", 0},
-        {0x34, "click left", 5},       // "是"
-        {0x34, "click right", 0},      // "否"
+        {0x34, "click left", 5},   // "是"
+        {0x34, "click right", 0},  // "否"
         {0x44, "hover left, close", 5},
-        {0x44, "close", 5},            // nothing since: the last event's result stays
+        {0x44, "close", 5},  // nothing since: the last event's result stays
         {0x44, "hover right, close", 0},
-        {0x41, "close", 0},            // no button at all
+        {0x41, "close", 0},  // no button at all
     };
     for (const auto& row : rows) {
       SCOPED_TRACE(testing::Message() << row.action << " in style 0x" << std::hex << row.style);
@@ -310,7 +325,8 @@ TEST(MessageBoxScenario, TwoThreadsAskingAtOnceGetOneBoxAfterTheOther) {
     const auto next = d.MessageBox();
     ASSERT_TRUE(next.has_value());
     EXPECT_EQ(next->text, first_up ? "第二个线程的消息" : "第一个线程的消息");
-    EXPECT_EQ(next->buttons, first_up ? std::vector<Text>{"确定"} : (std::vector<Text>{"是", "否"}));
+    EXPECT_EQ(next->buttons,
+              first_up ? std::vector<Text>{"确定"} : (std::vector<Text>{"是", "否"}));
     EXPECT_NE(MessageBoxIcon[0].GetId(), 0);
     EXPECT_EQ(ShownIcon(d), first_up ? Icon::Information : Icon::Warning);
     EXPECT_EQ((first_up ? first : second)->load(), first_up ? 5 : 0);
@@ -331,10 +347,18 @@ TEST(MessageBoxScenario, ScreenshotsOfEveryStyle) {
     const struct {
       int style;
       const char* name;
-    } rows[] = {{0x40, "information"}, {0x10, "error"}, {0x30, "warning"}, {0x20, "question"},
-                {0x44, "information_yes_no"}, {0x24, "question_yes_no"}, {0x34, "warning_yes_no"}};
+    } rows[] = {{0x40, "information"},
+                {0x10, "error"},
+                {0x30, "warning"},
+                {0x20, "question"},
+                {0x44, "information_yes_no"},
+                {0x24, "question_yes_no"},
+                {0x34, "warning_yes_no"}};
     for (const auto& row : rows) {
-      Show(d, "检测到您第一次使用，即将安装内核智能均衡插件。\r\n如您不会安装可参考官方视频教程或联系客服！", row.style);
+      Show(
+          d,
+          "检测到您第一次使用，即将安装内核智能均衡插件。\r\n如您不会安装可参考官方视频教程或联系客服！",
+          row.style);
       d.Advance(500);
       d.SaveScreenshot(FormId::MessageBoxForm, Text("message_box_") + row.name + ".png");
       Answer(d);
