@@ -1,6 +1,7 @@
 // Pictures of the main window for docs/screenshots (only with TAMBLIX_WRITE_SCREENSHOTS=1).
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -17,17 +18,24 @@ bool WritingScreenshots() {
   return value && Text(value) == "1";
 }
 
-// The main window with the open popup (menu or drop-down list) drawn where it stands.
+// The main window with the open popup (menu or drop-down list) drawn where it stands, on a
+// canvas that holds both.
 void SaveWithPopup(Driver& d, const std::string& file_name) {
-  QImage picture = d.Grab(FormId::MainForm);
+  const QImage window_picture = d.Grab(FormId::MainForm);
+  QImage picture;
   d.OnUi([&] {
     QWidget* popup = kit_testing::OpenPopup();
     QWidget* window = kit_testing::WindowWidget(MainKitWindow->GetId());
     if (!popup || !window) return;
+    const QRect window_rect(window->window()->geometry().topLeft(), window_picture.size());
+    const QRect all = window_rect.united(popup->geometry());
+    picture = QImage(all.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(32, 32, 40));
     QPainter painter(&picture);
-    painter.drawPixmap(popup->geometry().topLeft() - window->window()->geometry().topLeft(),
-                       popup->grab());
+    painter.drawImage(window_rect.topLeft() - all.topLeft(), window_picture);
+    painter.drawPixmap(popup->geometry().topLeft() - all.topLeft(), popup->grab());
   });
+  ASSERT_FALSE(picture.isNull()) << "no open popup";
   const char* source = std::getenv("TAMBLIX_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
   ASSERT_TRUE(

@@ -343,7 +343,11 @@ TEST(MessageBoxScenario, TwoThreadsAskingAtOnceGetOneBoxAfterTheOther) {
 TEST(MessageBoxScenario, ScreenshotsOfEveryStyle) {
   const char* write = std::getenv("TAMBLIX_WRITE_SCREENSHOTS");
   if (!write || Text(write) != "1") GTEST_SKIP() << "set TAMBLIX_WRITE_SCREENSHOTS=1 to write them";
-  RunBoxScenario([](Driver& d) {
+  // Over the main window, in the theme colour its background gives.
+  scenario::Options options;
+  options.start = scenario::Start::MainWindow;
+  scenario::RunScenario(options, [](Driver& d) {
+    Answer(d);  // the decoder message
     const struct {
       int style;
       const char* name;
