@@ -1,0 +1,293 @@
+#!/usr/bin/python3
+"""End-to-end runs of the built program under Xvfb, driven with xdotool like a person.
+
+Run 1 (walkthrough): splash, terms window, tick the agree box, Next, the main window with its
+decoder message, a style, the sound source read into the grid, the generation's progress bar
+moving, then the title-bar close button: exit code 0.
+Run 2 (close): the terms window's close button ends the program with exit code 0 before the main
+window ever shows.
+
+usage: walkthrough.py PROGRAM SOURCE_DIR [walkthrough|close ...]
+With TAMBLIX_WRITE_SCREENSHOTS=1 the splash and the terms window before and after agreeing are
+saved to SOURCE_DIR/docs/screenshots/.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import ImageChops, ImageGrab
+
+# Window sizes by which the program's windows are told apart.
+SPLASH = (460, 160)
+TERMS = (388, 409)
+TERMS_AGREED = (388, 509)
+MAIN = (720, 480)
+MESSAGE_BOX = (350, 150)
+
+# Places inside the windows (window coordinates), as a person finds them on screen.
+AGREE_BOX = (26 + 8, 319 + 8)
+NEXT = (287 + 40, 409 + 60 + 13)
+TERMS_CLOSE = (345 + 13, 16 + 13)
+MESSAGE_BOX_BUTTON = (305, 128)     # the right-hand (or only) button
+MAIN_CLOSE = (704, 12)              # the title bar's close button
+PAGE = (10, 117)                    # a page's origin in the main window
+
+
+def nav_button(x):
+    return (x + 35, 30 + 35)
+
+
+def on_page(x, y):
+    return (PAGE[0] + x, PAGE[1] + y)
+
+
+STYLE_NAV = nav_button(84)
+SOURCE_NAV = nav_button(158)
+GENERATION_NAV = nav_button(380)
+FIRST_STYLE = on_page(50 + 50, 70 + 15)
+READ_SOURCE = on_page(300 + 45, 320 + 15)
+START_GENERATION = on_page(150 + 75, 80 + 75)
+GRID_RECT = (20, 30, 600, 290)       # on the sound-source page, left of its scroll bar
+PROGRESS_RECT = (190, 270, 300, 30)  # on the generation page
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message, flush=True)
+    else:
+        print("ok:", message, flush=True)
+    return condition
+
+
+class Display:
+    def __init__(self):
+        read_fd, write_fd = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            self.name = ":" + pipe.readline().strip()
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait(10)
+
+    def env(self):
+        return dict(os.environ, DISPLAY=self.name)
+
+    def xdotool(self, *args):
+        result = subprocess.run(["xdotool", *map(str, args)], env=self.env(),
+                                capture_output=True, text=True)
+        return result.stdout
+
+    def shot(self):
+        return ImageGrab.grab(xdisplay=self.name)
+
+
+class Program:
+    def __init__(self, display, program):
+        self.display = display
+        self.home = tempfile.mkdtemp(prefix="tamblix-e2e-")
+        env = display.env()
+        env.update(HOME=self.home, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=os.path.join(self.home, "data"),
+                   XDG_CONFIG_HOME=os.path.join(self.home, "config"))
+        env.pop("TAMBLIX_PROGRAM_FOLDER", None)
+        self.process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.sizes_seen = set()
+
+    def windows(self):
+        """Visible windows of the program: {(width, height): (x, y)}."""
+        found = {}
+        ids = self.display.xdotool("search", "--onlyvisible", "--pid", self.process.pid).split()
+        for window in ids:
+            values = dict(line.split("=", 1) for line in
+                          self.display.xdotool("getwindowgeometry", "--shell", window).split())
+            if "WIDTH" in values:
+                size = (int(values["WIDTH"]), int(values["HEIGHT"]))
+                found[size] = (int(values["X"]), int(values["Y"]))
+        self.sizes_seen.update(found)
+        return found
+
+    def wait_for(self, size, timeout=30, gone=False):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if (size in self.windows()) != gone or self.process.poll() is not None:
+                return (size in self.windows()) != gone
+            time.sleep(0.1)
+        return False
+
+    def click(self, size, point):
+        x, y = self.windows()[size]
+        self.display.xdotool("mousemove", x + point[0], y + point[1], "click", "1")
+
+    def hover(self, size, point):
+        x, y = self.windows()[size]
+        self.display.xdotool("mousemove", x + point[0], y + point[1])
+
+    def answer_message_box(self, timeout=30):
+        if not check(self.wait_for(MESSAGE_BOX, timeout), "a message box shows"):
+            return
+        time.sleep(0.5)  # its show animation
+        self.click(MESSAGE_BOX, MESSAGE_BOX_BUTTON)
+        check(self.wait_for(MESSAGE_BOX, 10, gone=True), "the message box closes")
+
+    def grab(self, size, rect=None):
+        x, y = self.windows()[size]
+        if rect is None:
+            rect = (0, 0, *size)
+        left, top = x + rect[0], y + rect[1]
+        return self.display.shot().crop((left, top, left + rect[2], top + rect[3]))
+
+    def settles(self, rect, timeout):
+        """Whether that part of the main window stops changing for half a second."""
+        end = time.monotonic() + timeout
+        last = self.grab(MAIN, rect)
+        while time.monotonic() < end:
+            time.sleep(0.5)
+            now = self.grab(MAIN, rect)
+            if not differs(last, now):
+                return True
+            last = now
+        return False
+
+    def marker(self):
+        for folder, _, files in os.walk(self.home):
+            if "pvlomrd.zip" in files:
+                return os.path.join(folder, "pvlomrd.zip")
+        return None
+
+    def exit_code(self, timeout=15):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            return None
+
+    def finish(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def differs(a, b):
+    return ImageChops.difference(a.convert("RGB"), b.convert("RGB")).getbbox() is not None
+
+
+def save(image, source_dir, name):
+    if os.environ.get("TAMBLIX_WRITE_SCREENSHOTS") == "1":
+        folder = os.path.join(source_dir, "docs", "screenshots")
+        os.makedirs(folder, exist_ok=True)
+        image.save(os.path.join(folder, name))
+
+
+def open_terms(program, source_dir):
+    if not check(program.wait_for(SPLASH, 10), "the splash window shows"):
+        return False
+    time.sleep(1.0)
+    save(program.grab(SPLASH), source_dir, "splash.png")
+    check(program.marker() is not None, "the marker file is written at start")
+    if not check(program.wait_for(TERMS, 15), "the terms window follows the splash"):
+        return False
+    check(program.wait_for(SPLASH, 5, gone=True), "the splash window is hidden")
+    time.sleep(1.0)  # its slide-in
+    save(program.grab(TERMS), source_dir, "terms.png")
+    return True
+
+
+def walkthrough(display, program_path, source_dir):
+    program = Program(display, program_path)
+    try:
+        if not open_terms(program, source_dir):
+            return
+        program.click(TERMS, AGREE_BOX)
+        if not check(program.wait_for(TERMS_AGREED, 5), "ticking the box opens the Next panel"):
+            return
+        program.hover(TERMS_AGREED, NEXT)
+        time.sleep(1.0)
+        save(program.grab(TERMS_AGREED), source_dir, "terms_agreed.png")
+        program.click(TERMS_AGREED, NEXT)
+        if not check(program.wait_for(MAIN, 15), "Next opens the main window"):
+            return
+        program.answer_message_box()  # the decoder message
+        check(program.wait_for(TERMS_AGREED, 5, gone=True), "the terms window closes")
+        check(program.marker() is None, "the marker file is deleted with the terms window")
+
+        program.click(MAIN, STYLE_NAV)
+        time.sleep(1.0)
+        program.click(MAIN, FIRST_STYLE)
+        program.answer_message_box()  # the style's message; the sound-source page follows
+
+        program.click(MAIN, SOURCE_NAV)
+        time.sleep(1.0)
+        grid_rect = (*on_page(*GRID_RECT[:2]), *GRID_RECT[2:])
+        before = program.grab(MAIN, grid_rect)
+        program.click(MAIN, READ_SOURCE)
+        program.answer_message_box()  # reading starts
+        program.answer_message_box(timeout=20)  # read, after the loading wait
+        # The loading animation has gone once what shows there stands still.
+        check(program.settles(grid_rect, 10) and differs(before, program.grab(MAIN, grid_rect)),
+              "the sound-source grid appears")
+
+        program.click(MAIN, GENERATION_NAV)
+        time.sleep(1.0)
+        progress_rect = (*on_page(*PROGRESS_RECT[:2]), *PROGRESS_RECT[2:])
+        before = program.grab(MAIN, progress_rect)
+        program.click(MAIN, START_GENERATION)
+        time.sleep(1.0)
+        shown = program.grab(MAIN, progress_rect)
+        check(differs(before, shown), "the progress bar appears")
+        program.answer_message_box(timeout=20)  # after the generation's wait
+        time.sleep(1.5)
+        first = program.grab(MAIN, progress_rect)
+        time.sleep(3.0)
+        check(differs(first, program.grab(MAIN, progress_rect)), "the progress bar moves")
+
+        program.click(MAIN, MAIN_CLOSE)
+        check(program.exit_code() == 0, "the title-bar close button ends the program with code 0")
+    finally:
+        program.finish()
+
+
+def close_from_terms(display, program_path, source_dir):
+    program = Program(display, program_path)
+    try:
+        if not open_terms(program, source_dir):
+            return
+        program.click(TERMS, TERMS_CLOSE)
+        check(program.exit_code() == 0, "the terms window's close button ends the program with code 0")
+        check(MAIN not in program.sizes_seen, "the main window never showed")
+        check(program.marker() is None, "the marker file is deleted on the way out")
+    finally:
+        program.finish()
+
+
+RUNS = {"walkthrough": walkthrough, "close": close_from_terms}
+
+
+def main():
+    program_path, source_dir = sys.argv[1], sys.argv[2]
+    runs = sys.argv[3:] or list(RUNS)
+    display = Display()
+    try:
+        for run in runs:
+            print("== run:", run, flush=True)
+            RUNS[run](display, program_path, source_dir)
+    finally:
+        display.close()
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
