@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -35,26 +36,47 @@ namespace {
 
 platform::ManualClock& Clock() { return *platform::ManualClockOrNull(); }
 
-// Runs `action` on the UI thread without waiting for it to finish (it may open a modal loop),
-// then waits until the program has settled.
+// Runs `action` on the UI thread and returns once the program has settled after it: the action
+// has finished, or it waits in an event loop of its own (a modal window, a wait) for the body.
+// Events the action itself processes on the way (a synthesized mouse event is delivered through
+// the event queue) do not count as that wait.
 void Act(std::function<void()> action) {
-  struct Started {
+  struct State {
     std::mutex mutex;
     std::condition_variable changed;
     bool started = false;
+    bool finished = false;
+    int level = 0;
   };
-  auto started = std::make_shared<Started>();
-  platform::PostToUi([started, action = std::move(action)] {
+  auto state = std::make_shared<State>();
+  platform::PostToUi([state, action = std::move(action)] {
     {
-      std::lock_guard lock(started->mutex);
-      started->started = true;
+      std::lock_guard lock(state->mutex);
+      state->started = true;
+      state->level = QThread::currentThread()->loopLevel();
     }
-    started->changed.notify_all();
+    state->changed.notify_all();
     action();
+    {
+      std::lock_guard lock(state->mutex);
+      state->finished = true;
+    }
+    state->changed.notify_all();
   });
   {
-    std::unique_lock lock(started->mutex);
-    started->changed.wait(lock, [&] { return started->started; });
+    std::unique_lock lock(state->mutex);
+    state->changed.wait(lock, [&] { return state->started; });
+  }
+  for (;;) {
+    {
+      std::lock_guard lock(state->mutex);
+      if (state->finished) break;
+    }
+    const bool waiting_in_its_own_loop = platform::CallOnUi<bool>([state] {
+      std::lock_guard lock(state->mutex);
+      return !state->finished && QThread::currentThread()->loopLevel() > state->level;
+    });
+    if (waiting_in_its_own_loop) break;
   }
   Clock().Settle();
 }
