@@ -20,7 +20,7 @@ void LabelControl::Paint(QPainter& painter) {
       painter.setBrush(Qt::NoBrush);
       painter.setPen(QPen(QColor(255, 255, 255, 84), 1));
       painter.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-      padding = 6;
+      padding = 4;
       break;
     }
     case 999:
@@ -39,7 +39,10 @@ void LabelControl::Paint(QPainter& painter) {
     default:
       break;
   }
-  DrawText(painter, r.adjusted(padding, 0, -padding, 0), text, style, true);
+  // Long texts wrap only in a label tall enough for a second line; a one-line label keeps its
+  // text on one line.
+  const bool wrap = r.height() >= 2 * QFontMetricsF(style.font).height();
+  DrawText(painter, r.adjusted(padding, 0, -padding, 0), text, style, wrap);
 }
 
 }  // namespace kit
