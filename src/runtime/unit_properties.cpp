@@ -12,8 +12,6 @@ using namespace runtime::detail;
 
 namespace {
 
-QWidget* WidgetOf(const UnitInstance& unit) { return qobject_cast<QWidget*>(unit.object.data()); }
-
 int ReadForm(const FormInstance& form, Property property) {
   QWidget* widget = form.widget.data();
   if (!widget) return 0;

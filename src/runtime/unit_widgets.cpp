@@ -3,6 +3,9 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
 
 #include <algorithm>
 #include <utility>
@@ -90,6 +93,35 @@ LabelUnit::LabelUnit(const UnitLayout& layout, QWidget* parent) : QLabel(parent)
   SetDesignFont(this, layout);
   SetColors(this, QPalette::WindowText, layout.text_color, QPalette::Window, layout.back_color);
   setAutoFillBackground(layout.back_color != kDefaultColor);
+}
+
+// Several lines at the line height of the Windows face the layout names, so a text designed
+// for it keeps its lines inside the label with the wider-spaced face that stands in for it.
+void LabelUnit::paintEvent(QPaintEvent* event) {
+  if (!wordWrap()) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  const QFontMetricsF metrics(font());
+  const QString first_family = font().families().value(0);
+  qreal line_height = metrics.lineSpacing();
+  if (first_family == QStringLiteral("微软雅黑")) line_height = std::round(font().pixelSize() * 1.32);
+  if (first_family == QStringLiteral("宋体")) line_height = std::round(font().pixelSize() * 1.15);
+  QTextLayout text_layout(text(), font());
+  QTextOption option(alignment());
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  text_layout.setTextOption(option);
+  text_layout.beginLayout();
+  qreal y = (line_height - metrics.height()) / 2;
+  for (QTextLine line = text_layout.createLine(); line.isValid(); line = text_layout.createLine()) {
+    line.setLineWidth(width());
+    line.setPosition(QPointF(0, y));
+    y += line_height;
+  }
+  text_layout.endLayout();
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  text_layout.draw(&painter, QPointF(0, 0));
 }
 
 LinkUnit::LinkUnit(const UnitLayout& layout, QWidget* parent) : QLabel(parent), layout_(layout) {

@@ -30,6 +30,9 @@ const FormWidget* FormOf(const QWidget* unit);
 class LabelUnit : public QLabel {
  public:
   LabelUnit(const UnitLayout& layout, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 class LinkUnit : public QLabel {
