@@ -169,11 +169,16 @@ void CloseForm(FormId id, bool from_close_event) {
   if (!form) return;
   form->closing = true;
   StopTimers(*form);
-  RunRoutine(form->layout->on_destroyed);
   const QPointer<FormWidget> widget = form->widget;
   const bool ui_modal = form->ui_modal;
-  ForgetSurfaces(id);
-  Forms().erase(id);
+  const char* on_destroyed = form->layout->on_destroyed;
+  RunRoutine(on_destroyed);
+  // The routine may have run a loop of its own: find the record again.
+  auto found = Forms().find(id);
+  if (found != Forms().end() && found->second->widget == widget) {
+    ForgetSurfaces(id);
+    Forms().erase(found);
+  }
   if (widget) {
     if (!from_close_event) widget->hide();
     // Deleted once control is back in the loop: the close may come from one of its own events.
