@@ -39,10 +39,21 @@ SCENARIO_CHILD(ExitItemEndsTheProcess) {
   FailChild("退出 did not end the process");
 }
 
+// No message for three seconds, then the fatal one; closing it closes the window.
 SCENARIO_CHILD(MissingDecoderEndsTheProcess) {
-  driver.Advance(3000);
-  if (!driver.MessageBox()) FailChild("no fatal message");
+  if (driver.MessageBox()) FailChild("a message before the pause");
+  driver.Advance(2999);
+  if (driver.MessageBox()) FailChild("the fatal message came early");
+  driver.Advance(1);
+  const auto box = driver.MessageBox();
+  if (!box) FailChild("no fatal message");
+  if (box->text != "致命错误\r\n检测到未安装音源解码器，请安装后再试！Velquor网！ - " + Domain()) {
+    FailChild("not the fatal message");
+  }
+  if (box->title != kMessageTitle) FailChild("not the main window's title");
+  if (!driver.IsLoaded(FormId::MainForm)) FailChild("the window closed before the message");
   driver.AnswerMessageBox();
+  SettleAfterModal(driver);
   driver.Advance(2000);
   FailChild("the process outlived the fatal message");
 }
@@ -64,19 +75,6 @@ TEST(MainWindowExit, EveryEndOfTheMainWindowExitsZeroWithoutCleanUp) {
     EXPECT_EQ(result.exit_code, 0) << row.child << "\n" << result.output;
     EXPECT_FALSE(result.cleanup_ran) << row.child;
   }
-}
-
-TEST(MainWindowExit, MissingDecoderWaitsThreeSecondsThenShowsTheFatalMessage) {
-  scenario::Options options = MainWindowOptions();
-  options.decoder_present = false;
-  scenario::RunScenario(options, [](Driver& d) {
-    ExpectNoMessage(d);
-    d.Advance(2999);
-    ExpectNoMessage(d);
-    d.Advance(1);
-    ExpectMessage(d, "致命错误\r\n检测到未安装音源解码器，请安装后再试！Velquor网！ - " + Domain());
-    EXPECT_TRUE(d.IsLoaded(FormId::MainForm));
-  });
 }
 
 TEST(MainWindowExit, OnlyTheMainWindowsOwnDestructionEndsTheProcess) {
