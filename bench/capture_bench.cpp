@@ -35,7 +35,8 @@ using Clock = std::chrono::steady_clock;
 Bytes SineBuffer() {
   Bytes buffer(512);
   for (int n = 0; n < 256; ++n) {
-    const auto sample = static_cast<std::int16_t>(16000 * std::sin(2 * 3.14159265 * 440 * n / 16000));
+    const auto sample =
+        static_cast<std::int16_t>(16000 * std::sin(2 * 3.14159265 * 440 * n / 16000));
     buffer[2 * n] = static_cast<std::uint8_t>(sample & 0xFF);
     buffer[2 * n + 1] = static_cast<std::uint8_t>((sample >> 8) & 0xFF);
   }
@@ -61,10 +62,12 @@ void BM_RealCaptureFifteenSeconds(benchmark::State& state) {
     watcher.join();
     const auto after = platform::WaveInCountersNow();
     // The last buffer came back from the stop, partly filled.
-    const double buffers = static_cast<double>(after.data_notifications - before.data_notifications);
+    const double buffers =
+        static_cast<double>(after.data_notifications - before.data_notifications);
     const double recording_ms = std::chrono::duration<double, std::milli>(end - first).count();
     const double expected = 1 + recording_ms / 16.0;
-    state.counters["first_buffer_ms"] = std::chrono::duration<double, std::milli>(first - start).count();
+    state.counters["first_buffer_ms"] =
+        std::chrono::duration<double, std::milli>(first - start).count();
     state.counters["recording_ms"] = recording_ms;
     state.counters["buffers"] = buffers;
     state.counters["expected"] = expected;
@@ -73,7 +76,10 @@ void BM_RealCaptureFifteenSeconds(benchmark::State& state) {
         static_cast<double>(after.bytes_overflowed - before.bytes_overflowed);
   }
 }
-BENCHMARK(BM_RealCaptureFifteenSeconds)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RealCaptureFifteenSeconds)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FullBufferToPointsDrawn(benchmark::State& state) {
   auto fake = std::make_shared<platform::FakeWaveInDevice>();

@@ -203,8 +203,8 @@ class Session final : public WaveInSink {
     std::size_t taken = 0;
     while (!queue_.empty() && taken < backlog_.size()) {
       WaveHeaderRecord* header = queue_.front();
-      const std::size_t count =
-          std::min<std::size_t>(header->buffer_length - header->bytes_recorded, backlog_.size() - taken);
+      const std::size_t count = std::min<std::size_t>(
+          header->buffer_length - header->bytes_recorded, backlog_.size() - taken);
       std::memcpy(header->data + header->bytes_recorded, backlog_.data() + taken, count);
       header->bytes_recorded += static_cast<std::uint32_t>(count);
       taken += count;
@@ -266,7 +266,8 @@ bool ValidFormat(const WaveFormatRecord& format) {
 }
 
 template <typename Call>
-int WithHeader(WaveInHandle device, WaveHeaderRecord* header, std::uint32_t header_size, Call call) {
+int WithHeader(WaveInHandle device, WaveHeaderRecord* header, std::uint32_t header_size,
+               Call call) {
   const auto session = FindSession(device);
   if (!session) return WaveInInvalidHandle;
   if (header == nullptr || header_size < sizeof(WaveHeaderRecord)) return WaveInInvalidParameter;
@@ -315,7 +316,8 @@ int WaveInPrepareHeader(WaveInHandle device, WaveHeaderRecord* header, std::uint
                     [](Session& session, WaveHeaderRecord* h) { return session.Prepare(h); });
 }
 
-int WaveInUnprepareHeader(WaveInHandle device, WaveHeaderRecord* header, std::uint32_t header_size) {
+int WaveInUnprepareHeader(WaveInHandle device, WaveHeaderRecord* header,
+                          std::uint32_t header_size) {
   return WithHeader(device, header, header_size,
                     [](Session& session, WaveHeaderRecord* h) { return session.Unprepare(h); });
 }

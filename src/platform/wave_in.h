@@ -22,8 +22,8 @@ enum WaveInResult : int {
   WaveInNoDriver = 6,
   WaveInInvalidParameter = 11,
   WaveInBadFormat = 32,
-  WaveInStillPlaying = 33,   // the header is still queued
-  WaveInUnprepared = 34,     // the header was not prepared
+  WaveInStillPlaying = 33,  // the header is still queued
+  WaveInUnprepared = 34,    // the header was not prepared
 };
 
 // Notification messages.
@@ -31,7 +31,7 @@ constexpr std::uint32_t kWaveInOpenMessage = 0x3BE;
 constexpr std::uint32_t kWaveInCloseMessage = 0x3BF;
 constexpr std::uint32_t kWaveInDataMessage = 0x3C0;  // param1: the header's address
 
-constexpr std::uint32_t kWaveMapper = 0xFFFFFFFF;       // the default input device
+constexpr std::uint32_t kWaveMapper = 0xFFFFFFFF;        // the default input device
 constexpr std::uint32_t kCallbackFunction = 0x00030000;  // the only callback kind offered
 
 // Header flags.

@@ -67,7 +67,8 @@ unsigned FakeWaveInDevice::DeviceCount() {
   return device_count_;
 }
 
-std::unique_ptr<WaveInStream> FakeWaveInDevice::OpenStream(const WaveFormatRecord&, WaveInSink& sink) {
+std::unique_ptr<WaveInStream> FakeWaveInDevice::OpenStream(const WaveFormatRecord&,
+                                                           WaveInSink& sink) {
   std::lock_guard lock(mutex_);
   if (open_fails_ || device_count_ == 0 || sink_ != nullptr) return nullptr;
   sink_ = &sink;

@@ -74,7 +74,8 @@ class PulseConnection {
     context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Tamblix");
     if (context_ == nullptr) return false;
     pa_context_set_state_callback(
-        context_, [](pa_context*, void* loop) { SignalLoop(static_cast<pa_threaded_mainloop*>(loop)); },
+        context_,
+        [](pa_context*, void* loop) { SignalLoop(static_cast<pa_threaded_mainloop*>(loop)); },
         loop_);
     if (pa_threaded_mainloop_start(loop_) < 0) {
       pa_context_unref(context_);

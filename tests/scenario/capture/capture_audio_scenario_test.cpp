@@ -2,13 +2,12 @@
 // scale on the default source). The manual clock follows real time while real buffers arrive.
 #include <gmock/gmock.h>
 
+#include <QString>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-
-#include <QString>
 
 #include "capture_test_support.h"
 #include "platform/wave_in_pulse.h"
@@ -19,9 +18,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-#define SKIP_WITHOUT_AUDIO_SERVER()                                              \
+#define SKIP_WITHOUT_AUDIO_SERVER()                                            \
   if (const auto reason = TestAudioServer::MissingReason(); !reason.empty()) { \
-    GTEST_SKIP() << reason;                                                     \
+    GTEST_SKIP() << reason;                                                    \
   }
 
 // Moves program time along with real time until `until_ms`, each step once about 100 ms of
@@ -37,7 +36,8 @@ bool FollowRealTime(Driver& d, std::int64_t until_ms, const std::function<void()
       return false;
     }
     const auto real_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now() - real_start).count();
+                             std::chrono::steady_clock::now() - real_start)
+                             .count();
     const std::int64_t step = std::min(until_ms, program_start + real_ms) - d.NowMs();
     if (step > 0) d.Advance(step);
     if (each_step) each_step();
@@ -105,7 +105,8 @@ TEST(CaptureWindowAudio, DrawsTheRealSineForFifteenSecondsAndLosesNoBuffer) {
       const QImage window = d.Grab(FormId::CaptureForm);
       auto rows = BoardRows(window.copy(0, 0, 256, 127));
       if (!Complete(rows)) return;  // caught between the clearing and the last point
-      if (!screenshot_taken && FollowsTheSine(rows)) screenshot_taken = SaveScreenshot(window, "capture.png");
+      if (!screenshot_taken && FollowsTheSine(rows))
+        screenshot_taken = SaveScreenshot(window, "capture.png");
       plots.push_back(std::move(rows));
     }));
     EXPECT_TRUE(d.IsLoaded(FormId::CaptureForm));
@@ -113,7 +114,8 @@ TEST(CaptureWindowAudio, DrawsTheRealSineForFifteenSecondsAndLosesNoBuffer) {
     EXPECT_FALSE(d.IsLoaded(FormId::CaptureForm));
     EXPECT_EQ(StatusText(d), kStatusFromStep);
     const auto real_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now() - real_start).count();
+                             std::chrono::steady_clock::now() - real_start)
+                             .count();
     const auto after = platform::WaveInCountersNow();
 
     // Every buffer went back to the device and came back full; the stop's reset returned the

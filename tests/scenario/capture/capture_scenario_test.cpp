@@ -19,8 +19,8 @@ std::shared_ptr<FakeWaveInDevice> InstallFake(unsigned devices = 1) {
   return fake;
 }
 
-const Bytes kRamp = BufferOf([](int x) { return x - 1; });        // every high byte 0..255
-const Bytes kFalling = BufferOf([](int x) { return 256 - x; });   // and backwards
+const Bytes kRamp = BufferOf([](int x) { return x - 1; });       // every high byte 0..255
+const Bytes kFalling = BufferOf([](int x) { return 256 - x; });  // and backwards
 
 TEST(CaptureWindow, DrawsEachFullBufferAndHandsTheOtherOneToTheDevice) {
   RunOnMainWindow([](Driver& d) {

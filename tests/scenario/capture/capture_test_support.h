@@ -54,7 +54,8 @@ inline Text StatusText(Driver& d) { return d.Control(MainLabels[3].GetId()).text
 inline QImage BoardImage(Driver& d) {
   QImage image;
   d.OnUi([&] {
-    if (QWidget* board = runtime_testing::UnitWidgetOf(kCaptureBoard)) image = board->grab().toImage();
+    if (QWidget* board = runtime_testing::UnitWidgetOf(kCaptureBoard))
+      image = board->grab().toImage();
   });
   return image;
 }

@@ -19,16 +19,12 @@ TEST_P(CapturePlotYTest, MapsTheHighByteToItsRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, CapturePlotYTest,
-    ::testing::Values(PlotCase{"SilenceFromAbove", 0, 63},      // +0 .. +255
-                      PlotCase{"SilenceFromBelow", 255, 63},    // -1 .. -256
-                      PlotCase{"SmallestPositive", 1, 64},
-                      PlotCase{"HalfPositive", 64, 79},
-                      PlotCase{"LargestPositive", 127, 95},
-                      PlotCase{"MostNegative", 128, 32},
-                      PlotCase{"TruncatedDivision", 131, 32},
-                      PlotCase{"NextRowUp", 132, 33},
-                      PlotCase{"HalfNegative", 192, 48},
-                      PlotCase{"SmallestNegative", 254, 63}),
+    ::testing::Values(PlotCase{"SilenceFromAbove", 0, 63},    // +0 .. +255
+                      PlotCase{"SilenceFromBelow", 255, 63},  // -1 .. -256
+                      PlotCase{"SmallestPositive", 1, 64}, PlotCase{"HalfPositive", 64, 79},
+                      PlotCase{"LargestPositive", 127, 95}, PlotCase{"MostNegative", 128, 32},
+                      PlotCase{"TruncatedDivision", 131, 32}, PlotCase{"NextRowUp", 132, 33},
+                      PlotCase{"HalfNegative", 192, 48}, PlotCase{"SmallestNegative", 254, 63}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

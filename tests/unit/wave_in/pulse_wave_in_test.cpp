@@ -99,7 +99,8 @@ TEST_F(PulseWaveInTest, RecordsTheTestSineIntoEveryBufferWithoutLoss) {
 
   // Skip the server's start-up silence; then the sine: half scale, 16000 / 440 samples a period.
   auto samples = Samples(data);
-  const auto loud = std::find_if(samples.begin(), samples.end(), [](int s) { return std::abs(s) > 8000; });
+  const auto loud =
+      std::find_if(samples.begin(), samples.end(), [](int s) { return std::abs(s) > 8000; });
   ASSERT_NE(loud, samples.end()) << "no signal recorded";
   samples.erase(samples.begin(), loud);
   const auto [low, high] = std::minmax_element(samples.begin(), samples.end());

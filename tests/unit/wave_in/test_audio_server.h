@@ -47,8 +47,7 @@ class TestAudioServer {
   int Run(const char* command) const {
     const std::string script =
         std::string(std::getenv("TAMBLIX_SOURCE_DIR")) + "/scripts/pulse-test-server";
-    const std::string line =
-        "'" + script + "' " + command + " '" + dir_ + "' >/dev/null 2>&1";
+    const std::string line = "'" + script + "' " + command + " '" + dir_ + "' >/dev/null 2>&1";
     return std::system(line.c_str());
   }
 

@@ -12,7 +12,8 @@
 #include "platform/wave_in.h"
 #include "platform/wave_in_device.h"
 
-inline constexpr platform::WaveFormatRecord kCaptureFormat{platform::kWaveFormatPcm, 1, 16000, 32000, 2, 16, 0};
+inline constexpr platform::WaveFormatRecord kCaptureFormat{
+    platform::kWaveFormatPcm, 1, 16000, 32000, 2, 16, 0};
 
 class WaveInRecorder {
  public:
@@ -29,8 +30,8 @@ class WaveInRecorder {
   void SetRequeue(bool requeue) { requeue_ = requeue; }
   void SetCloseOnData(bool close) { close_on_data_ = close; }
 
-  static void Callback(platform::WaveInHandle device, std::uint32_t message, std::uintptr_t instance,
-                       std::uintptr_t param1, std::uintptr_t) {
+  static void Callback(platform::WaveInHandle device, std::uint32_t message,
+                       std::uintptr_t instance, std::uintptr_t param1, std::uintptr_t) {
     auto* self = reinterpret_cast<WaveInRecorder*>(instance);
     auto* header = reinterpret_cast<platform::WaveHeaderRecord*>(param1);
     Event event;

@@ -1,5 +1,7 @@
 // The wave-in layer against the fake device: order and thread of notifications, the header
 // queue, reset and close, errors as results.
+#include "platform/wave_in.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/wave_in.h"
 #include "platform/wave_in_device.h"
 #include "platform/wave_in_fake.h"
 #include "wave_in_recorder.h"
@@ -124,7 +125,7 @@ TEST_F(WaveInTest, ResetReturnsTheQueuedBufferOnceAndStopsRecording) {
   fake_->Feed(Ramp(100, 1));
   ASSERT_EQ(WaveInReset(device_), WaveInOk);
   EXPECT_FALSE(fake_->StreamStarted());
-  fake_->Feed(Ramp(512));  // stopped: dropped
+  fake_->Feed(Ramp(512));                 // stopped: dropped
   ASSERT_TRUE(WaitForWaveInCallbacks());  // the returned header is the test's again
   EXPECT_EQ(WaveInUnprepareHeader(device_, &header, sizeof header), WaveInOk);
   EXPECT_EQ(WaveInReset(device_), WaveInOk);  // nothing queued: nothing returned
@@ -256,15 +257,22 @@ constexpr WaveFormatRecord Format(std::uint16_t tag, std::uint16_t channels, std
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WaveInOpenTest,
-    ::testing::Values(
-        OpenCase{"NoDevice", 0, false, kCaptureFormat, kWaveMapper, kCallbackFunction, WaveInNoDriver},
-        OpenCase{"StreamRefused", 1, true, kCaptureFormat, kWaveMapper, kCallbackFunction, WaveInNoDriver},
-        OpenCase{"DeviceIdBeyondCount", 1, false, kCaptureFormat, 1, kCallbackFunction, WaveInBadDeviceId},
-        OpenCase{"NotAFunctionCallback", 1, false, kCaptureFormat, kWaveMapper, 0, WaveInInvalidParameter},
-        OpenCase{"NotPcm", 1, false, Format(3, 1, 16000, 32000, 2, 16), kWaveMapper, kCallbackFunction, WaveInBadFormat},
-        OpenCase{"WrongBlockAlign", 1, false, Format(1, 1, 16000, 32000, 4, 16), kWaveMapper, kCallbackFunction, WaveInBadFormat},
-        OpenCase{"WrongAverage", 1, false, Format(1, 1, 16000, 16000, 2, 16), kWaveMapper, kCallbackFunction, WaveInBadFormat},
-        OpenCase{"TwelveBits", 1, false, Format(1, 1, 16000, 24000, 2, 12), kWaveMapper, kCallbackFunction, WaveInBadFormat}),
+    ::testing::Values(OpenCase{"NoDevice", 0, false, kCaptureFormat, kWaveMapper, kCallbackFunction,
+                               WaveInNoDriver},
+                      OpenCase{"StreamRefused", 1, true, kCaptureFormat, kWaveMapper,
+                               kCallbackFunction, WaveInNoDriver},
+                      OpenCase{"DeviceIdBeyondCount", 1, false, kCaptureFormat, 1,
+                               kCallbackFunction, WaveInBadDeviceId},
+                      OpenCase{"NotAFunctionCallback", 1, false, kCaptureFormat, kWaveMapper, 0,
+                               WaveInInvalidParameter},
+                      OpenCase{"NotPcm", 1, false, Format(3, 1, 16000, 32000, 2, 16), kWaveMapper,
+                               kCallbackFunction, WaveInBadFormat},
+                      OpenCase{"WrongBlockAlign", 1, false, Format(1, 1, 16000, 32000, 4, 16),
+                               kWaveMapper, kCallbackFunction, WaveInBadFormat},
+                      OpenCase{"WrongAverage", 1, false, Format(1, 1, 16000, 16000, 2, 16),
+                               kWaveMapper, kCallbackFunction, WaveInBadFormat},
+                      OpenCase{"TwelveBits", 1, false, Format(1, 1, 16000, 24000, 2, 12),
+                               kWaveMapper, kCallbackFunction, WaveInBadFormat}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
