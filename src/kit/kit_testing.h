@@ -63,7 +63,7 @@ struct WindowView {
 std::optional<WindowView> InspectWindow(Handle window_id);
 // The window id of the toolkit window bound to a designer window handle (0: none).
 Handle WindowIdForHandle(Handle window_handle);
-// The centre of a title-bar button (KitTitleButton code) in window coordinates; nullopt when
+// The rectangle of a title-bar button (KitTitleButton code) in window coordinates; nullopt when
 // the window has no such button.
 std::optional<KitRect> TitleButtonRect(Handle window_id, int code);
 // The open popup (a popup menu or a drop-down list): its top-level widget and the rectangle
