@@ -1,6 +1,8 @@
 // The row a sample's high byte is drawn on.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "capture/capture_window.h"
 
 namespace {
@@ -10,6 +12,8 @@ struct PlotCase {
   std::uint8_t high_byte;
   int y;
 };
+
+void PrintTo(const PlotCase& c, std::ostream* os) { *os << c.name; }
 
 class CapturePlotYTest : public ::testing::TestWithParam<PlotCase> {};
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -232,6 +233,8 @@ struct OpenCase {
   std::uint32_t flags;
   int result;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
 class WaveInOpenTest : public WaveInTest, public ::testing::WithParamInterface<OpenCase> {};
 
