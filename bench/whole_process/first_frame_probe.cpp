@@ -12,6 +12,11 @@
 //   first_frame_probe list
 //     One line per viewable top-level window: id, x, y, width, height, _NET_WM_PID (0 if unset).
 //
+//   first_frame_probe wait-frame --size WxH --pid PID [--timeout-ms N]
+//     Returns once a viewable top-level window of WxH whose _NET_WM_PID is PID holds a frame
+//     (checked every 10 ms); exit status 1 on timeout. For programs too slow to race, such as
+//     one running under valgrind.
+//
 //   first_frame_probe watch --size WxH --seconds N
 //     Counts what is drawn into the viewable top-level windows of WxH for N seconds: DAMAGE
 //     events, pixels covered (summed over events) and the bounding box of all of it. One JSON
@@ -284,6 +289,57 @@ int Launch(int width, int height, int timeout_ms, char** command) {
   return frame_ms >= 0 ? 0 : 1;
 }
 
+// _NET_WM_PID of a window, 0 if unset.
+std::uint32_t WindowPid(xcb_connection_t* c, xcb_atom_t atom, xcb_window_t window) {
+  std::uint32_t pid = 0;
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom, XCB_ATOM_CARDINAL, 0, 1),
+                             nullptr),
+      &std::free);
+  if (property && xcb_get_property_value_length(property.get()) >= 4) {
+    std::memcpy(&pid, xcb_get_property_value(property.get()), 4);
+  }
+  return pid;
+}
+
+xcb_atom_t PidAtom(xcb_connection_t* c) {
+  const char* name = "_NET_WM_PID";
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+                            nullptr),
+      &std::free);
+  return atom ? atom->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+int WaitFrame(int width, int height, std::uint32_t pid, int timeout_ms) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) {
+    std::fprintf(stderr, "cannot open the display\n");
+    return 2;
+  }
+  xcb_screen_t* screen = FirstScreen(c);
+  const xcb_atom_t atom = PidAtom(c);
+  const double start = NowMs();
+  while (NowMs() - start < timeout_ms) {
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr), &std::free);
+    if (!tree) break;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+      std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+          xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr), &std::free);
+      if (geometry && geometry->width == width && geometry->height == height &&
+          WindowPid(c, atom, children[i]) == pid && HoldsAFrame(c, children[i], width, height)) {
+        xcb_disconnect(c);
+        return 0;
+      }
+    }
+    usleep(10000);
+  }
+  xcb_disconnect(c);
+  return 1;
+}
+
 int List() {
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c)) {
@@ -291,11 +347,7 @@ int List() {
     return 2;
   }
   xcb_screen_t* screen = FirstScreen(c);
-  const char* name = "_NET_WM_PID";
-  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-                            nullptr),
-      &std::free);
+  const xcb_atom_t atom = PidAtom(c);
   std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
       xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr), &std::free);
   if (!tree) return 2;
@@ -309,18 +361,8 @@ int List() {
     std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
         xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
     if (!geometry) continue;
-    std::uint32_t pid = 0;
-    if (atom) {
-      std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
-          xcb_get_property_reply(
-              c, xcb_get_property(c, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr),
-          &std::free);
-      if (property && xcb_get_property_value_length(property.get()) >= 4) {
-        std::memcpy(&pid, xcb_get_property_value(property.get()), 4);
-      }
-    }
     std::printf("0x%x %d %d %u %u %u\n", window, geometry->x, geometry->y, geometry->width,
-                geometry->height, pid);
+                geometry->height, WindowPid(c, atom, window));
   }
   xcb_disconnect(c);
   return 0;
@@ -355,7 +397,9 @@ int Watch(int width, int height, double seconds) {
       ++windows;
     }
   }
-  xcb_flush(c);
+  // A new damage object reports its whole window once; that is not drawing.
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  while (xcb_generic_event_t* event = xcb_poll_for_queued_event(c)) std::free(event);
   long events = 0;
   long long pixels = 0;
   int left = width, top = height, right = 0, bottom = 0;
@@ -394,6 +438,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: first_frame_probe launch --size WxH [--timeout-ms N] -- PROGRAM [ARGS...]\n"
                "       first_frame_probe list\n"
+               "       first_frame_probe wait-frame --size WxH --pid PID [--timeout-ms N]\n"
                "       first_frame_probe watch --size WxH --seconds N\n");
   return 2;
 }
@@ -404,11 +449,12 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string mode = argv[1];
   if (mode == "list") return List();
-  if (mode != "launch" && mode != "watch") return Usage();
+  if (mode != "launch" && mode != "watch" && mode != "wait-frame") return Usage();
   int width = 0;
   int height = 0;
   int timeout_ms = 30000;
   double seconds = 0;
+  long pid = 0;
   int i = 2;
   for (; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -422,12 +468,17 @@ int main(int argc, char** argv) {
       timeout_ms = std::atoi(argv[++i]);
     } else if (arg == "--seconds" && i + 1 < argc) {
       seconds = std::atof(argv[++i]);
+    } else if (arg == "--pid" && i + 1 < argc) {
+      pid = std::atol(argv[++i]);
     } else {
       return Usage();
     }
   }
   if (width <= 0 || height <= 0) return Usage();
   if (mode == "watch") return seconds > 0 ? Watch(width, height, seconds) : Usage();
+  if (mode == "wait-frame") {
+    return pid > 0 ? WaitFrame(width, height, static_cast<std::uint32_t>(pid), timeout_ms) : Usage();
+  }
   if (i >= argc) return Usage();
   return Launch(width, height, timeout_ms, argv + i);
 }

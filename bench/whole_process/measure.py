@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Whole-process figures of the built program, taken from outside it on an X server (Xvfb).
 
-  measure.py --program BIN --reference BIN --probe BIN [--startup-runs N] [--workflow-runs N]
-             [--out DIR]
+  measure.py --program BIN --reference BIN --probe BIN [--startup-runs N] [--startup-warmup N]
+             [--workflow-runs N] [--instructions] [--out DIR] [--commit TEXT]
 
 DISPLAY must name the server (scripts/bench runs this under xvfb-run). Nothing else may draw
 on that server while it runs. Writes DIR/whole_process.json and DIR/whole_process.md and prints
@@ -10,10 +10,13 @@ the latter.
 
 - Start-up: the probe starts a program and times its first frame (see first_frame_probe.cpp).
   The program and the reference alternate (ABBA) so a change in machine load falls on both.
+  With --instructions, also the instructions each executes until its first frame (callgrind),
+  a figure other load on the machine hardly moves.
 - Memory and CPU: the program is driven through the workflow like a person would, with xdotool
   clicks at fixed offsets from the windows' corners; VmHWM / VmRSS come from
   /proc/PID/status, CPU from utime + stime of /proc/PID/stat (whole process, every thread,
-  finished threads included). The X server's own CPU over the same spans is given beside it.
+  finished threads included). The X server's own CPU over the same spans is given beside it,
+  and what was drawn meanwhile (DAMAGE reports per second, pixels per second).
 """
 
 import argparse
@@ -123,10 +126,12 @@ def x_server_pid():
 
 
 class CpuSpan:
-    """CPU of the program and of the X server over one stretch of wall time."""
+    """CPU of the program and of the X server over one stretch of wall time, and optionally
+    what was drawn meanwhile into the windows of one size."""
 
-    def __init__(self, pid, server):
+    def __init__(self, pid, server, watch=None):
         self.pid, self.server = pid, server
+        self.watch = watch
         self.start = time.monotonic()
         self.ticks = cpu_ticks(pid)
         self.server_ticks = cpu_ticks(server) if server else None
@@ -139,6 +144,11 @@ class CpuSpan:
         if self.server:
             server_ticks = cpu_ticks(self.server) - self.server_ticks
             result["server_percent"] = round(100.0 * server_ticks / TICKS / seconds, 3)
+        if self.watch:
+            drawn = self.watch()
+            if drawn:
+                result["drawn_per_s"] = round(drawn["events"] / drawn["seconds"], 1)
+                result["pixels_per_s"] = round(drawn["pixels"] / drawn["seconds"])
         return result
 
 
@@ -190,6 +200,20 @@ class Session:
                 return
             time.sleep(0.05)
         raise WorkflowError(f"{what} still open after {timeout} s")
+
+    def watch(self, size, seconds):
+        """Starts counting what is drawn into windows of `size`; call the result for the counts."""
+        process = subprocess.Popen(
+            [self.probe, "watch", "--size", f"{size[0]}x{size[1]}", "--seconds", str(seconds)],
+            env=self.env, stdout=subprocess.PIPE, text=True)
+
+        def result():
+            out, _ = process.communicate()
+            try:
+                return json.loads(out.strip().splitlines()[-1])
+            except (ValueError, IndexError):
+                return None
+        return result
 
     def click(self, window, offset):
         x, y = window["x"] + offset[0], window["y"] + offset[1]
@@ -259,6 +283,36 @@ def startup_runs(session, program, reference, runs, warmup):
     return summary
 
 
+def instructions_to_first_frame(session, binary):
+    """Instructions executed until the first frame, counted by valgrind's callgrind: unlike
+    times, nearly the same on a busy machine as on a quiet one."""
+    out_dir = tempfile.mkdtemp(dir=session.scratch)
+    process = subprocess.Popen(
+        ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_dir}/callgrind.%p", binary],
+        cwd=os.path.dirname(binary), env=session.env, stdout=session.log, stderr=session.log,
+        start_new_session=True)
+    try:
+        waited = subprocess.run(
+            [session.probe, "wait-frame", "--size", f"{SPLASH[0]}x{SPLASH[1]}", "--pid",
+             str(process.pid), "--timeout-ms", "300000"], env=session.env)
+        if waited.returncode != 0:
+            raise WorkflowError(f"no frame from {binary} under valgrind")
+        subprocess.run(["callgrind_control", "--dump=first-frame", str(process.pid)],
+                       capture_output=True, check=True)
+        path = os.path.join(out_dir, f"callgrind.{process.pid}.1")
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            if os.path.exists(path):
+                with open(path) as f:
+                    for line in f:
+                        if line.startswith("totals:"):
+                            return int(line.split()[1])
+            time.sleep(0.2)
+        raise WorkflowError(f"no callgrind dump from {binary}")
+    finally:
+        session.stop(process)
+
+
 def reference_run(session, reference):
     result = {}
     process = session.start(reference)
@@ -278,7 +332,7 @@ def reference_run(session, reference):
     try:
         session.wait_window(process.pid, *SPLASH, 20, "reference window with spinner")
         time.sleep(SPLASH_CPU_DELAY_S)
-        span = CpuSpan(process.pid, x_server_pid())
+        span = CpuSpan(process.pid, x_server_pid(), session.watch(SPLASH, SPLASH_CPU_SPAN_S))
         time.sleep(SPLASH_CPU_SPAN_S)
         result["spinner_cpu"] = span.finish()
     finally:
@@ -302,7 +356,7 @@ def workflow_run(session, program, index):
         session.wait_window(pid, *SPLASH, 20, "splash window")
         stage("splash")
         time.sleep(SPLASH_CPU_DELAY_S)
-        span = CpuSpan(pid, server)
+        span = CpuSpan(pid, server, session.watch(SPLASH, SPLASH_CPU_SPAN_S))
         time.sleep(SPLASH_CPU_SPAN_S)
         result["splash_cpu"] = span.finish()
 
@@ -318,12 +372,12 @@ def workflow_run(session, program, index):
         session.answer_box(pid, 20, "decoder check")
         time.sleep(1.0)
         stage("main window")
-        span = CpuSpan(pid, server)
+        span = CpuSpan(pid, server, session.watch(MAIN, IDLE_SPAN_S))
         time.sleep(IDLE_SPAN_S)
         result["main_idle_cpu"] = span.finish()
         # Again once the hidden splash window has closed itself (20 s after the start).
         time.sleep(max(0.0, started + SPLASH_LIFETIME_S + 1.0 - time.monotonic()))
-        span = CpuSpan(pid, server)
+        span = CpuSpan(pid, server, session.watch(MAIN, IDLE_SPAN_S))
         time.sleep(IDLE_SPAN_S)
         result["main_settled_cpu"] = span.finish()
 
@@ -343,7 +397,7 @@ def workflow_run(session, program, index):
         session.click(main, START_GENERATION)
         session.answer_box(pid, 20, "generation starts")
         time.sleep(1.0)
-        span = CpuSpan(pid, server)
+        span = CpuSpan(pid, server, session.watch(MAIN, IDLE_SPAN_S))
         time.sleep(IDLE_SPAN_S)
         result["progress_cpu"] = span.finish()
         stage("progress running")
@@ -371,6 +425,8 @@ def summarise(startup, references, workflows):
         "cpu_percent": {
             key: {"median": med([w[key]["percent"] for w in workflows]),
                   "max": max(w[key]["percent"] for w in workflows),
+                  "drawn_per_s": med([w[key].get("drawn_per_s", 0) for w in workflows]),
+                  "pixels_per_s": med([w[key].get("pixels_per_s", 0) for w in workflows]),
                   "server_median": med([w[key].get("server_percent", 0) for w in workflows])}
             for key in ("splash_cpu", "main_idle_cpu", "main_settled_cpu", "progress_cpu")},
         "reference_idle_cpu_percent": med([r["idle_cpu"]["percent"] for r in references]),
@@ -395,7 +451,8 @@ def markdown(summary, meta):
     prog, ref = s["program"], s["reference"]
 
     def cpu(key):
-        return f"{c[key]['median']} % (max {c[key]['max']} %; X server {c[key]['server_median']} %)"
+        return (f"{c[key]['median']} % (max {c[key]['max']} %; X server {c[key]['server_median']} %; "
+                f"drawn {c[key]['drawn_per_s']:g}/s, {c[key]['pixels_per_s']:g} px/s)")
 
     def mib(kib):
         return f"{kib / 1024:.1f} MiB"
@@ -413,6 +470,9 @@ def markdown(summary, meta):
         f"| … window mapped, median | {prog['map_median_ms']} ms | {ref['map_median_ms']} ms | |",
         f"| … CPU used by the first frame, median | {prog['cpu_median_ms']} ms | "
         f"{ref['cpu_median_ms']} ms | {s['cpu_ratio']} |",
+        *([f"| … instructions to the first frame (callgrind) | "
+            f"{s['instructions']['program'] / 1e6:.1f} M | {s['instructions']['reference'] / 1e6:.1f} M | "
+            f"{s['instructions_ratio']} |"] if "instructions" in s else []),
         f"| peak resident memory (VmHWM) over the workflow, median of runs | "
         f"{mib(m['program_vm_hwm_kib'])} | {mib(m['reference_vm_hwm_kib'])} | {m['ratio']} [≤ 2.0] |",
         f"| CPU, splash window with its spinner, {SPLASH_CPU_SPAN_S:.0f} s | {cpu('splash_cpu')} | "
@@ -446,6 +506,8 @@ def main():
     parser.add_argument("--workflow-runs", type=int, default=3)
     parser.add_argument("--out", default=".")
     parser.add_argument("--commit", default="unknown")
+    parser.add_argument("--instructions", action="store_true",
+                        help="also count instructions to the first frame under valgrind")
     args = parser.parse_args()
     if "DISPLAY" not in os.environ:
         sys.exit("DISPLAY is not set: run under xvfb-run (scripts/bench does)")
@@ -465,6 +527,12 @@ def main():
         print(f"start-up: {args.startup_runs} runs each after {args.startup_warmup} warm-up runs",
               file=sys.stderr)
         startup = startup_runs(session, program, reference, args.startup_runs, args.startup_warmup)
+        if args.instructions:
+            print("start-up: instructions to the first frame (valgrind)", file=sys.stderr)
+            counts = {name: instructions_to_first_frame(session, binary)
+                      for name, binary in (("program", program), ("reference", reference))}
+            startup["instructions"] = counts
+            startup["instructions_ratio"] = round(counts["program"] / counts["reference"], 3)
         print(f"reference: memory and idle CPU, {args.workflow_runs} runs", file=sys.stderr)
         references = [reference_run(session, reference) for _ in range(args.workflow_runs)]
         workflows = []
