@@ -182,6 +182,10 @@ struct FadeOnPressRow {
   int animating_after_four_steps;
 };
 
+void PrintTo(const FadeOnPressRow& row, std::ostream* out) {
+  *out << "FadeOnPress " << row.fade_on_press;
+}
+
 class FadeOnPressScenario : public testing::TestWithParam<FadeOnPressRow> {};
 
 TEST_P(FadeOnPressScenario, PressedImageIsOpaqueForFourStepsUnlessItFades) {
