@@ -177,11 +177,13 @@ void MenuPopup::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Up:
     case Qt::Key_Down: {
+      // The next item that is not a separator, wrapping around.
       const int step = event->key() == Qt::Key_Up ? -1 : 1;
-      int next = hover;
+      int next = hover != 0 ? hover : (step > 0 ? 0 : count + 1);
       for (int tries = 0; tries < count; ++tries) {
-        next = ((next - 1 + step) % count + count) % count + 1;
-        if (hover == 0 && step < 0 && tries == 0) next = count;
+        next += step;
+        if (next < 1) next = count;
+        if (next > count) next = 1;
         if (menu->items[static_cast<std::size_t>(next - 1)].kind != 1) break;
       }
       SetHover(next);
