@@ -313,9 +313,34 @@ TEST(MainWindowWorkflow, SwitchFiveRewritesTheBeatLineOnlyWhenUsed) {
   });
 }
 
-TEST(MainWindowWorkflow, PickingAKeyOrOctaveChangesNothingElse) {
+TEST(MainWindowWorkflow, HoveringAndPressingWithoutReleaseDoNothing) {
+  RunMainWindow([](Driver& d) {
+    const struct {
+      int page;
+      const KitControl* control;
+    } rows[] = {{1, &MainButtons[0]},    {1, &MainButtons[8]}, {2, &MainCheckBoxes[81]},
+                {2, &OptionSwitches[5]}, {4, &MainButtons[1]}, {5, &MainCheckBoxes[0]},
+                {6, &StepButtons[12]},   {8, &StepButtons[17]}};
+    for (const auto& row : rows) {
+      GoToPage(d, row.page);
+      d.Hover(row.control->GetId());
+      d.Press(row.control->GetId());
+      d.Release(StepButtons[2].GetId());  // let go elsewhere: neither control acts
+      ExpectNoMessage(d);
+      EXPECT_EQ(SelectedPage(d), row.page);
+    }
+    EXPECT_EQ(StyleStateOf(d), "0");
+    EXPECT_EQ(ProgressBars[1].GetId(), 0);
+    EXPECT_TRUE(d.OpenedAddresses().empty());
+    EXPECT_TRUE(d.StartedPrograms().empty());
+  });
+}
+
+TEST(MainWindowWorkflow, PickingAKeyOrOctaveOrTypingATempoChangesNothingElse) {
   RunMainWindow([](Driver& d) {
     GoToPage(d, 2);
+    d.TypeText(MainEditBoxes[2].GetId(), "128");
+    EXPECT_EQ(d.Control(MainEditBoxes[2].GetId()).text, "128");
     d.Click(MainDropDowns[0].GetId());
     ASSERT_TRUE(PopupOpen(d));
     d.ClickPopupItem(4);
