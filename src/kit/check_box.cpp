@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "kit/accessibility.h"
 #include "kit/controls.h"
 #include "kit/window_impl.h"
 #include "platform/threads.h"
@@ -51,6 +52,7 @@ void CheckBoxControl::Paint(QPainter& painter) {
 void CheckBoxControl::ToggleOnClick() {
   checked = !checked;
   Invalidate();
+  NotifyAccessible(*this, AccessibleChange::Checked);
 }
 
 }  // namespace kit

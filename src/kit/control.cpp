@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/accessibility.h"
 #include "kit/toolkit.h"
 #include "kit/window_impl.h"
 #include "platform/handles.h"
@@ -120,6 +121,7 @@ void ResetControl(Control& control) {
   control.Invalidate();
   control.alive = false;
   control.Reset();
+  ForgetAccessible(control);
   TheRegistry().controls.erase(control.id);
   if (auto slot = control.slot.lock()) slot->live.reset();
   if (control.window) control.window->RemoveControl(&control);

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "kit/accessibility.h"
 #include "kit/controls.h"
 #include "kit/window_impl.h"
 #include "platform/threads.h"
@@ -52,6 +53,7 @@ void SwitchControl::Paint(QPainter& painter) {
 
 void SwitchControl::SlideOnClick() {
   on = !on;
+  NotifyAccessible(*this, AccessibleChange::Checked);
   if (slide_animation && StateAnimationsOn() && Shown()) {
     slide_from_ = knob_;
     slide_start_ = NowUs();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/accessibility.h"
 #include "kit/popup.h"
 #include "kit/toolkit.h"
 #include "kit/window_impl.h"
@@ -162,6 +163,7 @@ std::int64_t MouseKeys(const QMouseEvent* event) {
 
 Surface::Surface(QWidget* form, std::weak_ptr<Window> window)
     : QWidget(form), window_(std::move(window)) {
+  InstallAccessibility();
   setObjectName(QStringLiteral("KitSurface"));
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
@@ -637,6 +639,7 @@ void Window::SetFocus(const std::shared_ptr<Control>& control) {
     control->focused = true;
     control->FocusChanged();
     if (surface) surface->setFocus(Qt::MouseFocusReason);
+    NotifyAccessible(*control, AccessibleChange::Focus);
   }
   if (surface) {
     surface->setAttribute(Qt::WA_InputMethodEnabled, control && control->TakesFocus());

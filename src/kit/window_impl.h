@@ -31,6 +31,7 @@ class Surface : public QWidget {
  public:
   Surface(QWidget* form, std::weak_ptr<Window> window);
   ~Surface() override;
+  std::shared_ptr<Window> LiveWindow() const { return window_.lock(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
