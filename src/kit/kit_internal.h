@@ -12,6 +12,8 @@
 #include "kit/kit_values.h"
 #include "platform/clock.h"
 
+class QWidget;
+
 struct KitImage::Data {
   QImage image;  // ARGB32 premultiplied
 };
@@ -73,6 +75,12 @@ class ClockTimer {
   std::uint64_t generation_ = 0;
 };
 std::int64_t NowUs();
+
+// ---- window opacity ----
+// Sets a top-level window's opacity. Qt's offscreen platform cannot show it and complains on
+// every call, so there the value is only kept; WindowOpacity reads it back either way.
+void SetWindowOpacity(QWidget* window, qreal opacity);
+qreal WindowOpacity(const QWidget* window);
 
 // ---- skin pictures ----
 QImage SkinImage(const char* name);  // null when the loaded skin lacks it

@@ -136,7 +136,7 @@ std::optional<WindowView> InspectWindow(Handle window_id) {
   if (window->form) {
     const QRect g = window->form->geometry();
     view.geometry = KitRect{g.x(), g.y(), g.width(), g.height()};
-    view.opacity = window->form->windowOpacity();
+    view.opacity = kit::WindowOpacity(window->form);
   }
   view.flags = window->flags;
   view.show_animation = window->show_kind;

@@ -42,7 +42,7 @@ void PopupWidget::Open(QPoint global, QSize size) {
   }
   setGeometry(QRect(global, size));
   fade_step_ = StateAnimationsOn() ? 0 : kFadeSteps;
-  setWindowOpacity(static_cast<qreal>(fade_step_) / kFadeSteps);
+  SetWindowOpacity(this, static_cast<qreal>(fade_step_) / kFadeSteps);
   TheRegistry().open_popup = this;
   show();
   raise();
@@ -51,7 +51,7 @@ void PopupWidget::Open(QPoint global, QSize size) {
 
 void PopupWidget::FadeTick() {
   ++fade_step_;
-  setWindowOpacity(std::min(1.0, static_cast<qreal>(fade_step_) / kFadeSteps));
+  SetWindowOpacity(this, std::min(1.0, static_cast<qreal>(fade_step_) / kFadeSteps));
   if (fade_step_ < kFadeSteps && isVisible())
     fade_timer_.Start(kFadeStepUs, [this] { FadeTick(); });
 }

@@ -2,6 +2,9 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QVariant>
+#include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <map>
 
@@ -251,6 +254,30 @@ void SetThemeFromImage(const QImage& image) {
   if (n == 0) return;
   auto dark = [n](std::uint64_t sum) { return static_cast<std::uint32_t>(sum / n * 85 / 100); };
   TheDefaults().theme_rgb = dark(r) | (dark(g) << 8) | (dark(b) << 16);
+}
+
+namespace {
+constexpr char kOpacityProperty[] = "kitWindowOpacity";
+bool OpacityUnsupported() {
+  static const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+  return offscreen;
+}
+}  // namespace
+
+void SetWindowOpacity(QWidget* window, qreal opacity) {
+  if (!window) return;
+  opacity = std::clamp<qreal>(opacity, 0.0, 1.0);
+  if (OpacityUnsupported()) {
+    window->setProperty(kOpacityProperty, opacity);
+  } else {
+    window->setWindowOpacity(opacity);
+  }
+}
+
+qreal WindowOpacity(const QWidget* window) {
+  if (!window) return 1.0;
+  const QVariant kept = window->property(kOpacityProperty);
+  return kept.isValid() ? kept.toReal() : window->windowOpacity();
 }
 
 std::int64_t NowUs() { return platform::ProgramClock().NowUs(); }

@@ -511,7 +511,7 @@ void Window::StartShowAnimation() {
   animation = show_kind;
   animation_step = 0;
   animation_steps = steps;
-  if (animation == KitAnimationFade && form) form->setWindowOpacity(0.0);
+  if (animation == KitAnimationFade && form) SetWindowOpacity(form, 0.0);
   if (surface) surface->update();
   auto weak = weak_from_this();
   animation_timer.Start(std::max(show_step_ms, 1) * 1000LL, [weak] {
@@ -543,7 +543,7 @@ void Window::AnimationTick() {
   ++animation_step;
   if (animation == KitAnimationFade) {
     const int alpha = animation_closing ? 255 - 10 * animation_step : 10 * animation_step;
-    form->setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
+    SetWindowOpacity(form, std::clamp(alpha, 0, 255) / 255.0);
   }
   if (surface) surface->update();
   if (animation_step < animation_steps) {
@@ -559,8 +559,8 @@ void Window::AnimationTick() {
   animation_closing = false;
   if (closing) {
     form->close();
-  } else if (form->windowOpacity() < 1.0 && show_kind == KitAnimationFade) {
-    form->setWindowOpacity(1.0);
+  } else if (WindowOpacity(form) < 1.0 && show_kind == KitAnimationFade) {
+    SetWindowOpacity(form, 1.0);
   }
 }
 
@@ -938,7 +938,7 @@ void Window::Destroyed(bool form_dying, bool call_hooks) {
       surface->deleteLater();
     }
     if (watcher) watcher->deleteLater();
-    if (form && animation == KitAnimationFade) form->setWindowOpacity(1.0);
+    if (form && animation == KitAnimationFade) SetWindowOpacity(form, 1.0);
   }
   surface = nullptr;
   watcher = nullptr;
@@ -1050,7 +1050,7 @@ void KitWindow::ShowAnimation(int kind, int step_ms) {
     live->show_step_ms = step_ms;
     // A fade-in starts from nothing; set it before the window first appears.
     if (kind == KitAnimationFade && live->form && !live->form->isVisible())
-      live->form->setWindowOpacity(0.0);
+      kit::SetWindowOpacity(live->form, 0.0);
   });
 }
 
