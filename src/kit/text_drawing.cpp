@@ -1,4 +1,5 @@
 #include <QCache>
+#include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -36,6 +37,16 @@ struct Line {
   qreal ascent = 0;
 };
 
+// Line pitch of multi-line captions, in pixel sizes: the faces the layouts were made for set
+// lines about 1.3 em apart, the CJK faces here about 1.45 em, which would push the last line of
+// a tight caption out of its rectangle.
+constexpr qreal kLinePitch = 1.3;
+
+qreal PixelSize(const QFont& font) {
+  if (font.pixelSize() > 0) return font.pixelSize();
+  return QFontInfo(font).pixelSize();
+}
+
 std::vector<Line> LayOut(const QString& text, const QFont& font, qreal width, bool wrap) {
   QString normalized = text;
   normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -56,6 +67,15 @@ std::vector<Line> LayOut(const QString& text, const QFont& font, qreal width, bo
                            line.naturalTextWidth(), line.height(), line.ascent()});
     }
     layout.endLayout();
+  }
+  if (lines.size() > 1) {
+    // Lines closer together, each glyph row centred in its narrower line.
+    const qreal pitch = std::round(kLinePitch * PixelSize(font) * 4) / 4;
+    for (Line& line : lines) {
+      if (line.height <= pitch) continue;
+      line.ascent -= (line.height - pitch) / 2;
+      line.height = pitch;
+    }
   }
   return lines;
 }
