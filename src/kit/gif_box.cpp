@@ -15,27 +15,45 @@ constexpr int kDefaultDelayMs = 100;
 constexpr int kMaximumFrames = 2000;
 }  // namespace
 
-void DecodeFrames(const Bytes& bytes, std::vector<QImage>& frames, std::vector<int>& delays_ms) {
-  frames.clear();
-  delays_ms.clear();
-  if (bytes.empty()) return;
-  QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&raw);
+std::vector<int> FrameDelays(const QByteArray& bytes) {
+  std::vector<int> delays_ms;
+  if (bytes.isEmpty()) return delays_ms;
+  QBuffer buffer;
+  buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
-  while (static_cast<int>(frames.size()) < kMaximumFrames) {
-    QImage image = reader.read();
-    if (image.isNull()) break;
-    frames.push_back(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  while (static_cast<int>(delays_ms.size()) < kMaximumFrames) {
+    if (reader.read().isNull()) break;
     const int delay = reader.nextImageDelay();
     delays_ms.push_back(delay <= 0 ? kDefaultDelayMs : std::max(delay, kMinimumDelayMs));
     if (!reader.supportsAnimation() || !reader.canRead()) break;
   }
+  return delays_ms;
+}
+
+const QImage& GifBoxControl::FrameImage() {
+  if (delays_ms.empty() || decoded_ == frame) return current_;
+  if (!reader_ || decoded_ > frame) {
+    reader_.reset();
+    buffer_.close();
+    buffer_.setData(bytes);
+    buffer_.open(QIODevice::ReadOnly);
+    reader_ = std::make_unique<QImageReader>(&buffer_);
+    decoded_ = -1;
+  }
+  while (decoded_ < frame) {
+    QImage image = reader_->read();
+    if (image.isNull()) break;
+    current_ = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ++decoded_;
+  }
+  decoded_ = frame;  // a frame that failed to decode shows the one before it
+  return current_;
 }
 
 void GifBoxControl::Paint(QPainter& painter) {
-  if (frames.empty()) return;
-  const QImage& image = frames[static_cast<std::size_t>(frame) % frames.size()];
+  const QImage& image = FrameImage();
+  if (image.isNull()) return;
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (display_mode == 2) {
     painter.drawImage(QRectF(0, 0, rect.width, rect.height), image);
@@ -45,9 +63,16 @@ void GifBoxControl::Paint(QPainter& painter) {
   }
 }
 
+void GifBoxControl::Reset() {
+  timer_.Stop();
+  reader_.reset();
+  current_ = QImage();
+  decoded_ = -1;
+}
+
 void GifBoxControl::ShownChanged() {
   // Frames step only while the picture can be seen: an idle window costs nothing.
-  const bool run = autoplay && frames.size() > 1 && Shown();
+  const bool run = autoplay && FrameCount() > 1 && Shown();
   if (run && !timer_.Active()) {
     timer_.Start(static_cast<std::int64_t>(delays_ms[static_cast<std::size_t>(frame)]) * 1000,
                  [this] { Next(); });
@@ -58,7 +83,7 @@ void GifBoxControl::ShownChanged() {
 
 void GifBoxControl::Next() {
   if (!Shown()) return;
-  frame = (frame + 1) % static_cast<int>(frames.size());
+  frame = (frame + 1) % FrameCount();
   Invalidate();
   timer_.Start(static_cast<std::int64_t>(delays_ms[static_cast<std::size_t>(frame)]) * 1000,
                [this] { Next(); });
@@ -72,7 +97,9 @@ int KitGifBox::Create(Handle parent, const KitRect& rect, const Bytes& gif, OptI
   platform::RunOnUi([&] {
     if (kit::LiveOf(*this)) return;
     auto box = std::make_shared<kit::GifBoxControl>();
-    kit::DecodeFrames(gif, box->frames, box->delays_ms);
+    box->bytes = QByteArray(reinterpret_cast<const char*>(gif.data()),
+                            static_cast<qsizetype>(gif.size()));
+    box->delays_ms = kit::FrameDelays(box->bytes);
     box->display_mode = display_mode.value_or(2);
     box->autoplay = autoplay != 0;
     result = kit::Attach(*this, box, parent, rect, std::nullopt, visible, disabled);

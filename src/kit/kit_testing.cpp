@@ -71,7 +71,7 @@ ControlView ViewOf(const kit::Control& c) {
   if (auto* box = dynamic_cast<const kit::ImageBoxControl*>(&c))
     view.has_normal_image = !box->image.isNull();
   if (auto* gif = dynamic_cast<const kit::GifBoxControl*>(&c))
-    view.has_normal_image = !gif->frames.empty();
+    view.has_normal_image = gif->FrameCount() > 0;
   return view;
 }
 

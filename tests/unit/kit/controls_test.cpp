@@ -1,11 +1,14 @@
 // Behaviour of the individual controls that the program relies on.
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QInputMethodEvent>
 #include <QScreen>
 #include <set>
 
+#include "kit/gif_box.h"
 #include "kit_test_support.h"
 
 namespace {
@@ -356,6 +359,23 @@ TEST(KitGifBox, FramesStepOnTheClockOnlyWhileShown) {
   EXPECT_EQ(kit_testing::ActiveTimerCount(), 1);
   f.window.Visible(false);
   EXPECT_EQ(kit_testing::ActiveTimerCount(), 0);
+  // Frames decoded one at a time as they come up are the file's own frames, across the wrap
+  // back to the first.
+  std::vector<QImage> reference;
+  {
+    QByteArray raw(reinterpret_cast<const char*>(gif.data()), static_cast<qsizetype>(gif.size()));
+    QBuffer buffer(&raw);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    for (QImage image = reader.read(); !image.isNull(); image = reader.read())
+      reference.push_back(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  }
+  auto live = kit::LiveAs<kit::GifBoxControl>(box);
+  ASSERT_EQ(live->FrameCount(), static_cast<int>(reference.size()));
+  for (int frame : {1, 2, static_cast<int>(reference.size()) - 1, 0, 3}) {
+    live->frame = frame;
+    EXPECT_EQ(live->FrameImage(), reference[static_cast<std::size_t>(frame)]) << "frame " << frame;
+  }
   // A second Create of the live box is refused and changes nothing.
   EXPECT_EQ(box.Create(f.window.GetId(), KitMakeRect(0, 0, 10, 10), gif), 0);
   EXPECT_EQ(kit_testing::Inspect(box.GetId())->rect.width, 400);
