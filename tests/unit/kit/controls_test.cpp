@@ -9,6 +9,7 @@
 #include <set>
 
 #include "kit/gif_box.h"
+#include "kit/window_impl.h"
 #include "kit_test_support.h"
 
 namespace {
