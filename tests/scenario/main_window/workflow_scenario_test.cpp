@@ -388,6 +388,7 @@ TEST(MainWindowWorkflow, DryVocalSteps) {
       EXPECT_TRUE(d.IsLoaded(FormId::CaptureForm));
       if (d.PlainMessageBox()) d.AnswerPlainMessageBox();  // no recording device here
       d.Advance(15000);
+      SettleAfterModal(d);
       EXPECT_FALSE(d.IsLoaded(FormId::CaptureForm));
       EXPECT_EQ(LabelText(d, 3), "当前状态：干声录制完毕    解析状态：波形解析完毕");
     }
