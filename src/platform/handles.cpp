@@ -21,7 +21,9 @@ Registry& TheRegistry() {
   return *registry;
 }
 
-std::atomic<Handle> next_handle{1};
+// Handles start far above the small codes handlers compare control ids with (title-bar buttons
+// report 1 to 7), so no window, unit or control can be mistaken for one of them.
+std::atomic<Handle> next_handle{0x10000};
 
 }  // namespace
 
