@@ -12,9 +12,8 @@ void Tick(FormId form_id, const std::string& name, platform::TimerId id);
 void Arm(FormId form_id, const std::string& name, UnitInstance& unit, std::int64_t due_us) {
   unit.due_us = due_us;
   auto holder = std::make_shared<platform::TimerId>(0);
-  unit.timer = platform::ProgramClock().Schedule(due_us, [form_id, name, holder] {
-    Tick(form_id, name, *holder);
-  });
+  unit.timer = platform::ProgramClock().Schedule(
+      due_us, [form_id, name, holder] { Tick(form_id, name, *holder); });
   *holder = unit.timer;
 }
 

@@ -2,7 +2,6 @@
 #include <QEventLoop>
 #include <QVariant>
 #include <QWidget>
-
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -93,12 +92,14 @@ FormInstance* BuildForm(FormId id, const FormLayout& layout) {
     unit.visible = unit_layout.visible;
     unit.caption = unit_layout.caption ? unit_layout.caption : "";
     unit.font_face = unit_layout.font.face ? unit_layout.font.face : "";
-    unit.images = {EmbeddedToBytes(unit_layout.normal_image), EmbeddedToBytes(unit_layout.hover_image),
+    unit.images = {EmbeddedToBytes(unit_layout.normal_image),
+                   EmbeddedToBytes(unit_layout.hover_image),
                    EmbeddedToBytes(unit_layout.pressed_image)};
     QWidget* parent = widget;
     if (unit_layout.parent) {
       if (UnitInstance* owner = FindUnit(form.get(), unit_layout.parent)) {
-        if (auto* owner_widget = qobject_cast<QWidget*>(owner->object.data())) parent = owner_widget;
+        if (auto* owner_widget = qobject_cast<QWidget*>(owner->object.data()))
+          parent = owner_widget;
       }
     }
     unit.object = MakeUnitObject(unit, parent);

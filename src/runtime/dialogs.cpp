@@ -2,7 +2,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
-
 #include <cstdlib>
 #include <cstring>
 

@@ -1,6 +1,5 @@
 // The end of the program, worker threads and waits.
 #include <QCoreApplication>
-
 #include <atomic>
 
 #include "platform/clock.h"

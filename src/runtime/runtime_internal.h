@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPointer>
 #include <QString>
-
 #include <array>
 #include <atomic>
 #include <map>
@@ -36,10 +35,10 @@ class FormWidget;
 struct Surface {
   std::mutex mutex;
   QImage image;
-  QRgb back = 0;                          // drawing board background
+  QRgb back = 0;  // drawing board background
   std::atomic<Handle> widget{0};
   std::atomic<bool> repaint_posted{false};
-  std::atomic<bool> painting{false};      // the widget is inside its paint event (UI thread)
+  std::atomic<bool> painting{false};  // the widget is inside its paint event (UI thread)
 };
 
 struct UnitInstance {
@@ -50,7 +49,7 @@ struct UnitInstance {
   bool visible = true;
   Text caption;
   Text font_face;
-  std::array<Bytes, 3> images;   // normal, hover, pressed: image file bytes
+  std::array<Bytes, 3> images;  // normal, hover, pressed: image file bytes
   // Timers.
   int interval = 0;
   platform::TimerId timer = 0;
@@ -72,8 +71,8 @@ struct FormInstance {
 };
 
 // ---- forms (UI thread) ----
-FormInstance* FindForm(FormId form);          // also while its destroyed routine runs
-FormInstance* FindLiveForm(FormId form);      // loaded and not closing
+FormInstance* FindForm(FormId form);      // also while its destroyed routine runs
+FormInstance* FindLiveForm(FormId form);  // loaded and not closing
 UnitInstance* FindUnit(FormInstance* form, const char* unit);
 bool IsLiveFormWidget(const FormWidget* widget);
 // Runs the close of a form: destroyed routine, timers stopped, then the widget goes.

@@ -1,6 +1,5 @@
 // Unit and window properties by number. Every access runs on the UI thread.
 #include <QWidget>
-
 #include <algorithm>
 
 #include "platform/qt_text.h"
@@ -16,12 +15,18 @@ int ReadForm(const FormInstance& form, Property property) {
   QWidget* widget = form.widget.data();
   if (!widget) return 0;
   switch (property) {
-    case Property::Left: return widget->x();
-    case Property::Top: return widget->y();
-    case Property::Height: return form.height < 0 ? form.height : widget->height();
-    case Property::Visible: return form.visible ? 1 : 0;
-    case Property::WindowState: return widget->isMinimized() ? 2 : 0;
-    default: return 0;
+    case Property::Left:
+      return widget->x();
+    case Property::Top:
+      return widget->y();
+    case Property::Height:
+      return form.height < 0 ? form.height : widget->height();
+    case Property::Visible:
+      return form.visible ? 1 : 0;
+    case Property::WindowState:
+      return widget->isMinimized() ? 2 : 0;
+    default:
+      return 0;
   }
 }
 
@@ -57,12 +62,18 @@ void WriteForm(FormInstance& form, Property property, int value) {
 
 int ReadUnit(const UnitInstance& unit, Property property) {
   switch (property) {
-    case Property::Left: return unit.x;
-    case Property::Top: return unit.y;
-    case Property::Height: return unit.height;
-    case Property::Visible: return unit.visible ? 1 : 0;
-    case Property::Interval: return unit.layout->kind == runtime::UnitKind::Timer ? unit.interval : 0;
-    default: return 0;
+    case Property::Left:
+      return unit.x;
+    case Property::Top:
+      return unit.y;
+    case Property::Height:
+      return unit.height;
+    case Property::Visible:
+      return unit.visible ? 1 : 0;
+    case Property::Interval:
+      return unit.layout->kind == runtime::UnitKind::Timer ? unit.interval : 0;
+    default:
+      return 0;
   }
 }
 
@@ -160,10 +171,14 @@ Bytes ReadBytesProperty(UnitRef unit, Property property) {
     UnitInstance* found = FindUnit(FindForm(unit.form), unit.unit);
     if (!found) return {};
     switch (property) {
-      case Property::NormalImage: return found->images[0];
-      case Property::HoverImage: return found->images[1];
-      case Property::PressedImage: return found->images[2];
-      default: return {};
+      case Property::NormalImage:
+        return found->images[0];
+      case Property::HoverImage:
+        return found->images[1];
+      case Property::PressedImage:
+        return found->images[2];
+      default:
+        return {};
     }
   });
 }

@@ -7,7 +7,6 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QWidget>
-
 #include <map>
 #include <mutex>
 #include <string>

@@ -4,10 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
-
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/handles.h"
@@ -21,7 +19,8 @@ namespace {
 QStringList FaceFamilies(const Text& face) {
   QStringList families;
   if (!face.empty()) families << platform::ToQString(face);
-  if (face == "微软雅黑") families << QStringLiteral("Microsoft YaHei") << QStringLiteral("Noto Sans CJK SC");
+  if (face == "微软雅黑")
+    families << QStringLiteral("Microsoft YaHei") << QStringLiteral("Noto Sans CJK SC");
   if (face == "宋体") families << QStringLiteral("SimSun") << QStringLiteral("Noto Serif CJK SC");
   families << QStringLiteral("Noto Sans CJK SC");
   return families;
@@ -39,8 +38,8 @@ void SetColors(QWidget* widget, QPalette::ColorRole text_role, std::uint32_t tex
 }
 
 void SetDesignFont(QWidget* widget, const UnitLayout& layout) {
-  widget->setFont(MakeFont(layout.font.face ? layout.font.face : "", layout.font.height,
-                           layout.font.weight));
+  widget->setFont(
+      MakeFont(layout.font.face ? layout.font.face : "", layout.font.height, layout.font.weight));
 }
 
 QImage DrawableImage(const EmbeddedBytes& bytes) {
@@ -106,7 +105,8 @@ void LabelUnit::paintEvent(QPaintEvent* event) {
   const QFontMetricsF metrics(font());
   const QString first_family = font().families().value(0);
   qreal line_height = metrics.lineSpacing();
-  if (first_family == QStringLiteral("微软雅黑")) line_height = std::round(font().pixelSize() * 1.32);
+  if (first_family == QStringLiteral("微软雅黑"))
+    line_height = std::round(font().pixelSize() * 1.32);
   if (first_family == QStringLiteral("宋体")) line_height = std::round(font().pixelSize() * 1.15);
   QTextLayout text_layout(text(), font());
   QTextOption option(alignment());
@@ -120,15 +120,16 @@ void LabelUnit::paintEvent(QPaintEvent* event) {
     y += line_height;
   }
   text_layout.endLayout();
-  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  painter.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
   text_layout.draw(&painter, QPointF(0, 0));
 }
 
 LinkUnit::LinkUnit(const UnitLayout& layout, QWidget* parent) : QLabel(parent), layout_(layout) {
   setTextFormat(Qt::PlainText);
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  QFont font = MakeFont(layout.font.face ? layout.font.face : "", layout.font.height,
-                        layout.font.weight);
+  QFont font =
+      MakeFont(layout.font.face ? layout.font.face : "", layout.font.height, layout.font.weight);
   font.setUnderline(true);
   setFont(font);
   SetColors(this, QPalette::WindowText, layout.text_color, QPalette::Window, layout.back_color);
@@ -152,7 +153,8 @@ void LinkUnit::mouseReleaseEvent(QMouseEvent* event) {
 ButtonUnit::ButtonUnit(const UnitLayout& layout, QWidget* parent) : QPushButton(parent) {
   SetDesignFont(this, layout);
   const char* routine = layout.on_event;
-  connect(this, &QPushButton::clicked, this, [this, routine] { RunUnitRoutine(FormOf(this), routine); });
+  connect(this, &QPushButton::clicked, this,
+          [this, routine] { RunUnitRoutine(FormOf(this), routine); });
 }
 
 EditBoxUnit::EditBoxUnit(const UnitLayout& layout, QWidget* parent) : QLineEdit(parent) {
@@ -192,12 +194,12 @@ void SurfaceUnit::paintEvent(QPaintEvent*) {
 DrawingBoardUnit::DrawingBoardUnit(const UnitLayout& layout, std::shared_ptr<Surface> surface,
                                    QWidget* parent)
     : SurfaceUnit(std::move(surface), parent) {
-  const QColor back = layout.back_color == kDefaultColor ? QColor(Qt::white)
-                                                         : ColorFromRef(layout.back_color);
+  const QColor back =
+      layout.back_color == kDefaultColor ? QColor(Qt::white) : ColorFromRef(layout.back_color);
   std::lock_guard lock(surface_->mutex);
   surface_->back = back.rgb();
-  surface_->image = QImage(std::max(1, layout.width), std::max(1, layout.height),
-                           QImage::Format_RGB32);
+  surface_->image =
+      QImage(std::max(1, layout.width), std::max(1, layout.height), QImage::Format_RGB32);
   surface_->image.fill(surface_->back);
 }
 
@@ -336,8 +338,8 @@ void ApplyUnitCaption(const UnitInstance& unit) {
 void ApplyUnitFont(const UnitInstance& unit) {
   auto* widget = qobject_cast<QWidget*>(unit.object.data());
   if (!widget) return;
-  const FontSpec& spec = unit.layout->font;
-  QFont font = MakeFont(unit.font_face, spec.height, spec.weight);
+  const FontSpec& design = unit.layout->font;
+  QFont font = MakeFont(unit.font_face, design.height, design.weight);
   font.setUnderline(widget->font().underline());
   widget->setFont(font);
 }

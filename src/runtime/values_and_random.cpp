@@ -41,7 +41,8 @@ int RandomInRange(int low, int high) {
 double TextToNumber(const Text& text) {
   const char* begin = text.data();
   const char* end = begin + text.size();
-  while (begin != end && (*begin == ' ' || *begin == '\t' || *begin == '\r' || *begin == '\n')) ++begin;
+  while (begin != end && (*begin == ' ' || *begin == '\t' || *begin == '\r' || *begin == '\n'))
+    ++begin;
   if (begin != end && *begin == '+') ++begin;
   double value = 0;
   const auto result = std::from_chars(begin, end, value, std::chars_format::general);

@@ -8,11 +8,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -255,8 +254,9 @@ void Driver::TypeText(Handle control, const Text& text) {
       return;
     }
     for (const QChar character : platform::ToQString(text)) {
-      const auto key = character.unicode() < 0x80 ? static_cast<Qt::Key>(character.toUpper().unicode())
-                                                  : Qt::Key_unknown;
+      const auto key = character.unicode() < 0x80
+                           ? static_cast<Qt::Key>(character.toUpper().unicode())
+                           : Qt::Key_unknown;
       QTest::sendKeyEvent(QTest::Press, widget, key, QString(character), Qt::NoModifier);
       QTest::sendKeyEvent(QTest::Release, widget, key, QString(character), Qt::NoModifier);
     }
@@ -279,7 +279,8 @@ void Driver::ClickPopupItem(int n) {
 
 std::optional<MessageBoxView> Driver::MessageBox() {
   return Query<std::optional<MessageBoxView>>([]() -> std::optional<MessageBoxView> {
-    if (!IsDesignerWindowLoaded(FormId::MessageBoxForm) || !MessageBoxKitWindow) return std::nullopt;
+    if (!IsDesignerWindowLoaded(FormId::MessageBoxForm) || !MessageBoxKitWindow)
+      return std::nullopt;
     MessageBoxView view;
     if (const auto window = kit_testing::InspectWindow(MessageBoxKitWindow->GetId())) {
       view.title = window->title;
@@ -321,8 +322,8 @@ void Driver::CloseMessageBoxByTitleButton() {
 
 std::optional<PlainMessageBoxView> Driver::PlainMessageBox() {
   return Query<std::optional<PlainMessageBoxView>>([]() -> std::optional<PlainMessageBoxView> {
-    auto* box = qobject_cast<QMessageBox*>(
-        VisibleTopLevel([](QWidget* widget) { return qobject_cast<QMessageBox*>(widget) != nullptr; }));
+    auto* box = qobject_cast<QMessageBox*>(VisibleTopLevel(
+        [](QWidget* widget) { return qobject_cast<QMessageBox*>(widget) != nullptr; }));
     if (!box) return std::nullopt;
     return PlainMessageBoxView{platform::FromQString(box->text()),
                                platform::FromQString(box->windowTitle())};
@@ -332,8 +333,8 @@ std::optional<PlainMessageBoxView> Driver::PlainMessageBox() {
 void Driver::AnswerPlainMessageBox() {
   const auto found = std::make_shared<std::atomic<bool>>(false);
   Act([found] {
-    auto* box = qobject_cast<QMessageBox*>(
-        VisibleTopLevel([](QWidget* widget) { return qobject_cast<QMessageBox*>(widget) != nullptr; }));
+    auto* box = qobject_cast<QMessageBox*>(VisibleTopLevel(
+        [](QWidget* widget) { return qobject_cast<QMessageBox*>(widget) != nullptr; }));
     if (!box || box->buttons().isEmpty()) return;
     found->store(true);
     QAbstractButton* button = box->buttons().first();
@@ -344,16 +345,17 @@ void Driver::AnswerPlainMessageBox() {
 
 bool Driver::FileDialogOpen() {
   return Query<bool>([] {
-    return VisibleTopLevel([](QWidget* widget) { return qobject_cast<QFileDialog*>(widget) != nullptr; }) !=
-           nullptr;
+    return VisibleTopLevel([](QWidget* widget) {
+             return qobject_cast<QFileDialog*>(widget) != nullptr;
+           }) != nullptr;
   });
 }
 
 void Driver::AnswerFileDialog(std::optional<Text> path) {
   const auto found = std::make_shared<std::atomic<bool>>(false);
   Act([found, path] {
-    auto* dialog = qobject_cast<QFileDialog*>(
-        VisibleTopLevel([](QWidget* widget) { return qobject_cast<QFileDialog*>(widget) != nullptr; }));
+    auto* dialog = qobject_cast<QFileDialog*>(VisibleTopLevel(
+        [](QWidget* widget) { return qobject_cast<QFileDialog*>(widget) != nullptr; }));
     if (!dialog) return;
     found->store(true);
     if (!path) {

@@ -1,12 +1,10 @@
 // The scenario run: the program in-process on the UI (main) thread, the body on a driver thread.
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QEventLoop>
 #include <QThread>
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -137,10 +135,12 @@ int ChildMain(const char* name, int argc, char** argv) {
     return kChildUnknown;
   }
   Current().child = true;
-  const Options options = DecodeOptions(std::getenv("TAMBLIX_CHILD_OPTIONS") ? std::getenv("TAMBLIX_CHILD_OPTIONS") : "");
+  const Options options = DecodeOptions(
+      std::getenv("TAMBLIX_CHILD_OPTIONS") ? std::getenv("TAMBLIX_CHILD_OPTIONS") : "");
   const ChildBody body = found->second;
-  ::testing::RegisterTest("ScenarioChild", name, nullptr, nullptr, __FILE__, __LINE__,
-                          [body, options]() -> ::testing::Test* { return new ChildTest(body, options); });
+  ::testing::RegisterTest(
+      "ScenarioChild", name, nullptr, nullptr, __FILE__, __LINE__,
+      [body, options]() -> ::testing::Test* { return new ChildTest(body, options); });
   GTEST_FLAG_SET(filter, std::string("ScenarioChild.") + name);
   const int failed = RUN_ALL_TESTS();
   RemoveOwnScratchFolder();
@@ -160,11 +160,10 @@ bool RegisterChild(const char* name, ChildBody body) {
 ChildResult RunChild(const std::string& name, const Options& options) {
   const std::filesystem::path scratch = MakeScratchFolder();
   const std::string result_file = (scratch / "child-result").string();
-  const ProcessResult process =
-      RunThisBinary({}, {"TAMBLIX_CHILD_SCENARIO=" + name,
-                         "TAMBLIX_CHILD_OPTIONS=" + EncodeOptions(options),
-                         "TAMBLIX_CHILD_RESULT_FILE=" + result_file,
-                         "TAMBLIX_SCENARIO_ROOT=" + scratch.string()});
+  const ProcessResult process = RunThisBinary(
+      {},
+      {"TAMBLIX_CHILD_SCENARIO=" + name, "TAMBLIX_CHILD_OPTIONS=" + EncodeOptions(options),
+       "TAMBLIX_CHILD_RESULT_FILE=" + result_file, "TAMBLIX_SCENARIO_ROOT=" + scratch.string()});
   ChildResult result;
   result.exited_normally = process.exited_normally;
   result.exit_code = process.exit_code;

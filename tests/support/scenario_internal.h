@@ -11,9 +11,9 @@ namespace scenario::internal {
 // The scenario that runs in this process.
 struct Scenario {
   Options options;
-  bool child = false;              // a child process started by RunChild
-  std::filesystem::path root;      // scratch folder of this scenario
-  bool owns_root = false;          // removed by this process when it ends
+  bool child = false;          // a child process started by RunChild
+  std::filesystem::path root;  // scratch folder of this scenario
+  bool owns_root = false;      // removed by this process when it ends
   std::filesystem::path program_folder;
   std::filesystem::path start_log;  // companion stand-ins append here
   std::filesystem::path open_log;   // the xdg-open stand-in appends here

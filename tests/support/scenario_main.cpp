@@ -1,9 +1,8 @@
 // The main of every scenario test binary: a child scenario when the environment names one,
 // otherwise the tests. The process ends without static destructors: the program's threads and
 // windows are still alive when the tests are done.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -162,7 +162,8 @@ ProcessResult RunThisBinary(const std::vector<std::string>& arguments,
     return result;
   }
 
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(kChildTimeoutSeconds);
+  const auto give_up =
+      std::chrono::steady_clock::now() + std::chrono::seconds(kChildTimeoutSeconds);
   int status = 0;
   bool ended = false;
   bool eof = false;
@@ -192,8 +193,8 @@ ProcessResult RunThisBinary(const std::vector<std::string>& arguments,
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       timed_out = true;
-      result.output += "\n[child process killed: no end after " +
-                       std::to_string(kChildTimeoutSeconds) + " s]\n";
+      result.output +=
+          "\n[child process killed: no end after " + std::to_string(kChildTimeoutSeconds) + " s]\n";
       break;
     }
   }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
-
 #include <algorithm>
 #include <deque>
 #include <mutex>
@@ -92,7 +91,9 @@ TEST(StartUp, WhenTheSplashIsUpTheObjectsTheSettingsAndTheToolkitAreReady) {
 
 // ---- the ways the program ends, each in a process of its own ----
 
-SCENARIO_CHILD(ExitProgramOnTheUiThread) { driver.OnUi([] { ExitProgram(0); }); }
+SCENARIO_CHILD(ExitProgramOnTheUiThread) {
+  driver.OnUi([] { ExitProgram(0); });
+}
 
 void ExitFromWorker() { ExitProgram(0); }
 SCENARIO_CHILD(ExitProgramOnAWorker) {
@@ -101,11 +102,18 @@ SCENARIO_CHILD(ExitProgramOnAWorker) {
 }
 
 // Every window gone: the message loop returns and the program ends through ExitProgram.
-SCENARIO_CHILD(LastWindowCloses) { CloseDesignerWindow(FormId::StartForm); driver.Settle(); }
+SCENARIO_CHILD(LastWindowCloses) {
+  CloseDesignerWindow(FormId::StartForm);
+  driver.Settle();
+}
 
-SCENARIO_CHILD(TerminateSelf) { driver.OnUi([] { TerminateSelf(); }); }
+SCENARIO_CHILD(TerminateSelf) {
+  driver.OnUi([] { TerminateSelf(); });
+}
 
-SCENARIO_CHILD(EndProcessNow) { driver.OnUi([] { platform::EndProcessNow(0); }); }
+SCENARIO_CHILD(EndProcessNow) {
+  driver.OnUi([] { platform::EndProcessNow(0); });
+}
 
 TEST(Exits, EachEndsWithCodeZeroAndOnlyExitProgramCleansUp) {
   struct Case {
@@ -113,10 +121,8 @@ TEST(Exits, EachEndsWithCodeZeroAndOnlyExitProgramCleansUp) {
     bool cleanup;
   };
   const Case cases[] = {
-      {"ExitProgramOnTheUiThread", true},
-      {"ExitProgramOnAWorker", true},
-      {"LastWindowCloses", true},
-      {"TerminateSelf", false},
+      {"ExitProgramOnTheUiThread", true}, {"ExitProgramOnAWorker", true},
+      {"LastWindowCloses", true},         {"TerminateSelf", false},
       {"EndProcessNow", false},
   };
   for (const Case& c : cases) {

@@ -107,7 +107,9 @@ class DesignerWindowTest : public ::testing::Test {
     for (FormId form : {kEventsForm, kModalForm, kTickingForm}) CloseDesignerWindow(form);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  QWidget* UnitWidget(const char* unit) { return runtime_testing::UnitWidgetOf({current_form, unit}); }
+  QWidget* UnitWidget(const char* unit) {
+    return runtime_testing::UnitWidgetOf({current_form, unit});
+  }
 };
 
 TEST_F(DesignerWindowTest, EventsRunAtTheirMomentsAndBoundRoutinesOnly) {
@@ -222,10 +224,10 @@ TEST_F(DesignerWindowTest, AWorkersModalLoadBlocksOnlyThatWorker) {
     Clock().Advance(100);
   });
   auto at = [&](int ms, const char* what) { return std::to_string(start + ms) + " " + what; };
-  EXPECT_THAT(Events().Lines(),
-              ElementsAre(at(0, "worker loads"), at(0, "created label= shown=0"), at(30, "tick"),
-                          at(50, "close"), at(50, "worker goes on"), at(60, "tick"),
-                          at(90, "tick")));
+  EXPECT_THAT(
+      Events().Lines(),
+      ElementsAre(at(0, "worker loads"), at(0, "created label= shown=0"), at(30, "tick"),
+                  at(50, "close"), at(50, "worker goes on"), at(60, "tick"), at(90, "tick")));
 }
 
 TEST_F(DesignerWindowTest, TheMessageLoopReturnsWhenTheLastWindowHasClosed) {

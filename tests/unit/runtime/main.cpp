@@ -1,8 +1,7 @@
 // The runtime's tests run on Qt's offscreen platform with the manual clock; the test thread is
 // the UI thread.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>

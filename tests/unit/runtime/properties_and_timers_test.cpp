@@ -88,7 +88,8 @@ TEST_F(PropertiesTest, NumbersReadBackWhatWasWrittenAndTheWidgetFollows) {
       {"label hidden", kLabel, Property::Visible, 0, [](QWidget* w) { return w->isHidden(); }},
       {"window left", kWindow, Property::Left, 70, [](QWidget* w) { return w->x() == 70; }},
       {"window top", kWindow, Property::Top, 90, [](QWidget* w) { return w->y() == 90; }},
-      {"window grows", kWindow, Property::Height, 300, [](QWidget* w) { return w->height() == 300; }},
+      {"window grows", kWindow, Property::Height, 300,
+       [](QWidget* w) { return w->height() == 300; }},
       {"window minimised", kWindow, Property::WindowState, 2,
        [](QWidget* w) { return w->isMinimized(); }},
       {"window hidden", kWindow, Property::Visible, 0, [](QWidget* w) { return !w->isVisible(); }},
@@ -110,7 +111,8 @@ TEST_F(PropertiesTest, ARelativeWriteStartsFromTheValueRead) {
     WriteProperty(kPanel, Property::Height, ReadProperty(kPanel, Property::Height) - 5);
   }
   EXPECT_EQ(ReadProperty(kPanel, Property::Height), -5);
-  EXPECT_TRUE(Widget(kGraphic)->visibleRegion().isEmpty()) << "a unit in a closed panel is not seen";
+  EXPECT_TRUE(Widget(kGraphic)->visibleRegion().isEmpty())
+      << "a unit in a closed panel is not seen";
   WriteProperty(kPanel, Property::Height, 100);
   EXPECT_FALSE(Widget(kGraphic)->visibleRegion().isEmpty());
 }
@@ -141,7 +143,7 @@ struct TimerCase {
   const char* what;
   int design_interval;
   const char* routine;
-  int write_at;       // ms after loading; -1: no write
+  int write_at;  // ms after loading; -1: no write
   UnitRef target;
   Property property;
   int value;
@@ -151,19 +153,61 @@ struct TimerCase {
 
 TEST_F(PropertiesTest, TimersTickAtTheirIntervalOnTheProgramClock) {
   const TimerCase cases[] = {
-      {"design interval", 30, "OnTick", -1, kTimer, Property::Interval, 0,
-       {30, 60, 90, 120, 150, 180}, 30},
-      {"a write restarts the period from now", 30, "OnTick", 70, kTimer, Property::Interval, 50,
-       {30, 60, 120, 170}, 50},
-      {"the same interval written again restarts too", 30, "OnTick", 45, kTimer,
-       Property::Interval, 30, {30, 75, 105, 135, 165, 195}, 30},
+      {"design interval",
+       30,
+       "OnTick",
+       -1,
+       kTimer,
+       Property::Interval,
+       0,
+       {30, 60, 90, 120, 150, 180},
+       30},
+      {"a write restarts the period from now",
+       30,
+       "OnTick",
+       70,
+       kTimer,
+       Property::Interval,
+       50,
+       {30, 60, 120, 170},
+       50},
+      {"the same interval written again restarts too",
+       30,
+       "OnTick",
+       45,
+       kTimer,
+       Property::Interval,
+       30,
+       {30, 75, 105, 135, 165, 195},
+       30},
       {"0 stops it", 30, "OnTick", 45, kTimer, Property::Interval, 0, {30}, 0},
-      {"stopped at design, started later", 0, "OnTick", 20, kTimer, Property::Interval, 100,
-       {120}, 100},
-      {"a hidden window's timer goes on", 50, "OnTick", 10, kWindow, Property::Visible, 0,
-       {50, 100, 150, 200}, 50},
-      {"a routine that stops its own timer", 40, "OnceOnly", -1, kTimer, Property::Interval, 0,
-       {40}, 0},
+      {"stopped at design, started later",
+       0,
+       "OnTick",
+       20,
+       kTimer,
+       Property::Interval,
+       100,
+       {120},
+       100},
+      {"a hidden window's timer goes on",
+       50,
+       "OnTick",
+       10,
+       kWindow,
+       Property::Visible,
+       0,
+       {50, 100, 150, 200},
+       50},
+      {"a routine that stops its own timer",
+       40,
+       "OnceOnly",
+       -1,
+       kTimer,
+       Property::Interval,
+       0,
+       {40},
+       0},
   };
   for (const TimerCase& c : cases) {
     Events().Clear();
@@ -177,7 +221,8 @@ TEST_F(PropertiesTest, TimersTickAtTheirIntervalOnTheProgramClock) {
       Clock().Advance(200 - std::max(c.write_at, 0));
     });
     std::vector<int> ticks;
-    for (const std::string& line : Events().Lines()) ticks.push_back(std::stoi(line) - static_cast<int>(start));
+    for (const std::string& line : Events().Lines())
+      ticks.push_back(std::stoi(line) - static_cast<int>(start));
     EXPECT_EQ(ticks, c.ticks) << c.what;
     EXPECT_EQ(ReadProperty(kTimer, Property::Interval), c.interval_after) << c.what;
     CloseDesignerWindow(kForm);

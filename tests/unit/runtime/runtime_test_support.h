@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QTest>
 #include <QWidget>
-
 #include <atomic>
 #include <deque>
 #include <functional>

@@ -1,11 +1,10 @@
 // Files, launching, conversions, random numbers, dialogs, and what worker threads draw on.
 #include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -16,7 +15,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -143,8 +141,8 @@ TEST(Values, NumbersAndTexts) {
   const std::pair<const char*, double> to_number[] = {
       {"100", 100}, {"  42abc", 42}, {"-3.5", -3.5}, {"+7", 7}, {"abc", 0}, {"", 0}, {"1e3", 1000}};
   for (const auto& [text, number] : to_number) EXPECT_EQ(TextToNumber(text), number) << text;
-  const std::pair<double, const char*> to_text[] = {
-      {2, "2"}, {100, "100"}, {-7, "-7"}, {0, "0"}, {-0.0, "0"}, {2.5, "2.5"}};
+  const std::pair<double, const char*> to_text[] = {{2, "2"}, {100, "100"}, {-7, "-7"},
+                                                    {0, "0"}, {-0.0, "0"},  {2.5, "2.5"}};
   for (const auto& [number, text] : to_text) EXPECT_EQ(ToText(number), text) << number;
   EXPECT_EQ(ToText(TextToNumber("99") + 1), "100");
   EXPECT_EQ(ToByteSet(0xE052), (Bytes{0x52, 0xE0, 0, 0}));
@@ -271,10 +269,14 @@ TEST_F(SurfaceTest, ABlendMovesWhatAUnitShowsTowardThePicture) {
 bool consume_up = false;
 const char* Name(UnitMessage message) {
   switch (message) {
-    case UnitMessage::Paint: return "paint";
-    case UnitMessage::MouseMove: return "move";
-    case UnitMessage::ButtonDown: return "down";
-    case UnitMessage::ButtonUp: return "up";
+    case UnitMessage::Paint:
+      return "paint";
+    case UnitMessage::MouseMove:
+      return "move";
+    case UnitMessage::ButtonDown:
+      return "down";
+    case UnitMessage::ButtonUp:
+      return "up";
   }
   return "?";
 }
@@ -325,7 +327,8 @@ TEST_F(SurfaceTest, TheUnitUnderTheCursor) {
 }
 
 void PostCaptions() {
-  for (const char* caption : {"一", "二", "三"}) PostTextProperty({kForm}, Property::Caption, caption);
+  for (const char* caption : {"一", "二", "三"})
+    PostTextProperty({kForm}, Property::Caption, caption);
 }
 
 TEST_F(SurfaceTest, PostedTextsArriveInOrder) {
@@ -337,8 +340,8 @@ TEST_F(SurfaceTest, PostedTextsArriveInOrder) {
 }
 
 TEST(Fonts, AFontAddedFromMemoryIsUsableByItsFamily) {
-  const Handle font = AddFontFromMemory(
-      EmbeddedToBytes(TAMBLIX_EMBEDDED_BYTES(embedded_spinner_glyph_font_ttf)));
+  const Handle font =
+      AddFontFromMemory(EmbeddedToBytes(TAMBLIX_EMBEDDED_BYTES(embedded_spinner_glyph_font_ttf)));
   ASSERT_NE(font, 0);
   EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("Setup")));
   RemoveFontFromMemory(font);
