@@ -68,6 +68,7 @@ TEST(AccessibilityScenario, StyleButtonsAreNamedButtonsWithTheirPlaceAndPress) {
                    {"古典", 6},     {"民族", 7},  {"流行说唱", 8}, {"新世纪", 9},
                    {"Hip Hop", 10}, {"戏曲", 11}, {"电子", 12},    {"爵士", 13},
                    {"R&B", 14},     {"轻音乐", 15}, {"蓝调", 16},  {"拉丁", 17}};
+    d.Click(StepButtons[0].GetId());  // the style page
     for (const auto& button : buttons) {
       const QRect expected = ScreenRect(d, MainButtons[button.index].GetId());
       d.OnUi([&] {
