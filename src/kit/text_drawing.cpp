@@ -2,6 +2,7 @@
 #include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 #include <QTextLayout>
 #include <cmath>
 
@@ -34,7 +35,9 @@ struct Line {
   QString text;
   qreal width = 0;
   qreal height = 0;
-  qreal ascent = 0;
+  qreal ascent = 0;          // from the line's top to its baseline, as set
+  qreal glyph_ascent = 0;    // the same in the face's own line
+  QStaticText glyphs;        // shaped once, drawn many times
 };
 
 // Line pitch of multi-line captions, in pixel sizes: the faces the layouts were made for set
@@ -64,7 +67,8 @@ std::vector<Line> LayOut(const QString& text, const QFont& font, qreal width, bo
       if (!line.isValid()) break;
       line.setLineWidth(wrap ? std::max<qreal>(width, 1) : 1e6);
       lines.push_back(Line{paragraph.mid(line.textStart(), line.textLength()),
-                           line.naturalTextWidth(), line.height(), line.ascent()});
+                           line.naturalTextWidth(), line.height(), line.ascent(), line.ascent(),
+                           QStaticText()});
     }
     layout.endLayout();
   }
@@ -77,7 +81,27 @@ std::vector<Line> LayOut(const QString& text, const QFont& font, qreal width, bo
       line.height = pitch;
     }
   }
+  for (Line& line : lines) {
+    line.glyphs.setText(line.text);
+    line.glyphs.setTextFormat(Qt::PlainText);
+    line.glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
+    line.glyphs.prepare(QTransform(), font);
+  }
   return lines;
+}
+
+// Captions are painted again and again with the same text, face and width: their layout and
+// shaping are kept (the key holds everything the layout depends on).
+const std::vector<Line>& CachedLayOut(const QString& text, const QFont& font, qreal width,
+                                      bool wrap) {
+  static QCache<QString, std::vector<Line>>* const cache =
+      new QCache<QString, std::vector<Line>>(4000);
+  QString key = text + QLatin1Char('\x1f') + font.key() + QLatin1Char('\x1f') +
+                (wrap ? QString::number(width, 'f', 2) : QStringLiteral("-"));
+  if (const std::vector<Line>* hit = cache->object(key)) return *hit;
+  auto* lines = new std::vector<Line>(LayOut(text, font, width, wrap));
+  cache->insert(key, lines, static_cast<qsizetype>(lines->size()) + 1);
+  return *lines;
 }
 
 constexpr int kHaloPad = 3;
@@ -156,7 +180,8 @@ QImage Halo(const QString& text, const QFont& font, const QColor& colour, qreal 
 void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const Style& style,
               bool wrap, qreal opacity) {
   if (text.isEmpty() || rect.isEmpty()) return;
-  const std::vector<Line> lines = LayOut(text, style.font, rect.width(), wrap);
+  // A copy (shared strings and glyph runs: cheap), so no later insertion can evict it from under us.
+  const std::vector<Line> lines = CachedLayOut(text, style.font, rect.width(), wrap);
   qreal total = 0;
   for (const Line& line : lines) total += line.height;
   const int align = AlignmentOf(style.format);
@@ -189,7 +214,7 @@ void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const 
                           glow);
       }
       painter.setPen(style.color);
-      painter.drawText(baseline, line.text);
+      painter.drawStaticText(QPointF(baseline.x(), baseline.y() - line.glyph_ascent), line.glyphs);
     }
     y += line.height;
   }
