@@ -35,8 +35,9 @@ TEST(KitText, LinesOfATightLabelAllFitAndOneLineStaysPut) {
     int height;
     int lines;
   } cases[] = {
-      {"message box text", "智能匹配男声音阶开启成功！\r\n\r\nVelquor网！ - www.velquor.example", 64, 2},
-      {"three lines", "第一行文字\r\n第二行文字\r\nVelquor网！ - www.velquor.example", 64, 3},
+      // Four lines, one of them empty: the message box's 64-px label.
+      {"message box text", "智能匹配男声音阶开启成功！\r\n\r\nVelquor网\r\nwww.velquor.example", 64, 3},
+      {"wrapped", "智能匹配男声音阶开启成功！智能匹配女声音阶开启成功！\r\nVelquor网\r\nwww.velquor.example", 64, 4},
       {"one line", "Velquor网！ - www.velquor.example", 24, 1},
   };
   for (const auto& c : cases) {
