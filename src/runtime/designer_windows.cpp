@@ -69,6 +69,7 @@ FormInstance* BuildForm(FormId id, const FormLayout& layout) {
   if (layout.frameless) flags |= Qt::FramelessWindowHint;
   widget->setWindowFlags(flags);
   widget->setAttribute(Qt::WA_QuitOnClose, false);
+  widget->SetDragMoves(layout.drag_moves);
   widget->setWindowTitle(platform::ToQString(layout.title ? layout.title : ""));
   widget->move(layout.x, layout.y);
   widget->setFixedSize(std::max(0, layout.width), std::max(0, layout.height));

@@ -78,6 +78,34 @@ void FormWidget::closeEvent(QCloseEvent* event) {
   if (IsLiveFormWidget(this)) CloseForm(form_, true);
 }
 
+void FormWidget::mousePressEvent(QMouseEvent* event) {
+  if (drag_moves_ && event->button() == Qt::LeftButton) {
+    dragging_ = true;
+    drag_offset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void FormWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_ && (event->buttons() & Qt::LeftButton)) {
+    move(event->globalPosition().toPoint() - drag_offset_);
+    event->accept();
+    return;
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (dragging_ && event->button() == Qt::LeftButton) {
+    dragging_ = false;
+    event->accept();
+    return;
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
 const FormWidget* FormOf(const QWidget* unit) {
   return unit ? dynamic_cast<const FormWidget*>(unit->window()) : nullptr;
 }

@@ -16,12 +16,20 @@ class FormWidget : public QWidget {
   explicit FormWidget(FormId form);
   ~FormWidget() override;
   FormId form() const { return form_; }
+  // A left drag on the window's own background moves the window (for frameless windows).
+  void SetDragMoves(bool on) { drag_moves_ = on; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   FormId form_;
+  bool drag_moves_ = false;
+  bool dragging_ = false;
+  QPoint drag_offset_;  // cursor position relative to the window's top-left
 };
 
 // The form widget a unit lies on.

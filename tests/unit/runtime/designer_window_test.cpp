@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include "runtime/unit_services.h"
@@ -290,3 +291,40 @@ TEST_F(DesignerWindowTest, CallsOnClosedWindowsAndDeadHandlesDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr FormId kDragForm = static_cast<FormId>(104);
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+  QMouseEvent event(type, QPointF(local), QPointF(widget->mapToGlobal(local)), button, buttons,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+TEST(DesignerWindowDrag, OnlyAWindowThatAsksForItMovesWhenItsBackgroundIsDragged) {
+  for (const bool drag_moves : {true, false}) {
+    SCOPED_TRACE(drag_moves ? "drag moves" : "no drag");
+    runtime::FormLayout form;
+    form.name = "DragForm";
+    form.width = 200;
+    form.height = 120;
+    form.drag_moves = drag_moves;
+    RegisterFormLayout(kDragForm, &KeepLayout(form));
+    LoadDesignerWindow(kDragForm);
+    QWidget* window = runtime_testing::FormWidgetOf(kDragForm);
+    ASSERT_NE(window, nullptr);
+    const QPoint start = window->pos();
+
+    SendMouse(window, QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(window, QEvent::MouseMove, {50, 35}, Qt::NoButton, Qt::LeftButton);
+    SendMouse(window, QEvent::MouseButtonRelease, {50, 35}, Qt::LeftButton, Qt::NoButton);
+
+    EXPECT_EQ(window->pos() - start, drag_moves ? QPoint(30, 15) : QPoint(0, 0));
+    CloseDesignerWindow(kDragForm);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
