@@ -1,0 +1,59 @@
+// The splash cannot write its marker into the per-user folder: the start-up goes on silently,
+// and the later delete leaves whatever stands there alone.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "scenario/welcome/welcome_test_support.h"
+
+using namespace welcome_test;
+using scenario::Driver;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(MarkerFaults, UnwritableMarkerIsNotReportedAndTheTermsWindowFollows) {
+  scenario::RunScenario({.start = scenario::Start::Nothing}, [](Driver& d) {
+    const fs::path marker(MarkerPath(d));
+    const fs::path folder = marker.parent_path();
+    // A read-only folder stops no write made as root, so there a folder takes the marker's
+    // name instead: writing a file over it fails the same way, and its content shows whether
+    // the delete at the end reached into it.
+    const bool as_root = geteuid() == 0;
+    const fs::path kept = marker / "kept";
+    if (as_root) {
+      fs::create_directories(marker);
+      std::ofstream(kept) << "user data";
+    } else {
+      fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec,
+                      fs::perm_options::replace);
+    }
+
+    d.OnUi([] { LoadStartWindow(FormId::StartForm); });
+    d.Settle();
+    EXPECT_FALSE(d.MessageBox().has_value());
+    EXPECT_FALSE(d.PlainMessageBox().has_value());
+    if (as_root) {
+      EXPECT_TRUE(fs::is_directory(marker));
+    } else {
+      EXPECT_FALSE(fs::exists(marker));
+    }
+
+    AdvanceTo(d, kTermsSettledMs);
+    EXPECT_TRUE(d.IsLoaded(FormId::TermsForm));
+    EXPECT_TRUE(d.IsShown(kTermsWindow));
+    d.OnUi([] { CloseDesignerWindow(FormId::TermsForm); });
+    d.Settle();
+    EXPECT_FALSE(d.MessageBox().has_value());
+    EXPECT_FALSE(d.PlainMessageBox().has_value());
+    if (as_root) {
+      EXPECT_TRUE(fs::exists(kept)) << "the delete of the marker removed a folder's content";
+    } else {
+      fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+    }
+  });
+}
+
+}  // namespace
