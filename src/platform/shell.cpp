@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -28,10 +29,20 @@ Text WithoutTrailingSlash(Text folder) {
   return folder;
 }
 
+// Platforms for tests and headless runs have no desktop services: Qt declines there with a
+// warning on every address.
+bool HasDesktopServices() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 bool OpenWithDesktop(const QUrl& url) {
-  if (CallOnUi<bool>([&] { return QDesktopServices::openUrl(url); })) return true;
-  // Platforms without desktop services (offscreen, minimal) decline; the desktop's opener is
-  // what the others would run.
+  if (CallOnUi<bool>([&] { return HasDesktopServices() && QDesktopServices::openUrl(url); })) {
+    return true;
+  }
+  // Where Qt has no desktop services, or they decline, the desktop's opener is what they would
+  // have run.
   const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
   return !opener.isEmpty() &&
          QProcess::startDetached(opener, {QString::fromLatin1(url.toEncoded())});

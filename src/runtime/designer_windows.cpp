@@ -1,5 +1,6 @@
 // Loading, showing and closing designer windows; their routines, handles and the message loop.
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -39,6 +40,14 @@ std::map<FormId, std::unique_ptr<FormInstance>>& Forms() {
 
 QEventLoop* message_loop = nullptr;
 std::map<FormId, QEventLoop*> modal_loops;
+
+// Qt's offscreen and minimal platforms cannot show a window's opacity and warn on every change;
+// there the value is only kept for reading back.
+bool PlatformShowsOpacity() {
+  static const bool shows = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                            QGuiApplication::platformName() != QLatin1String("minimal");
+  return shows;
+}
 
 int LiveFormCount() {
   int count = 0;
@@ -322,7 +331,7 @@ void SetWindowTransparency(Handle window, int alpha) {
     if (!widget || !widget->isWindow()) return;
     const int value = std::clamp(alpha, 0, 255);
     widget->setProperty("tamblixAlpha", value);
-    widget->setWindowOpacity(value / 255.0);
+    if (PlatformShowsOpacity()) widget->setWindowOpacity(value / 255.0);
   });
 }
 

@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/beep.h"
 #include "platform/handles.h"
@@ -47,6 +49,24 @@ std::string ReadFifo(const std::string& path) {
   close(fd);
   return data;
 }
+
+// Qt's messages while it lives; the opener tests run on a platform without desktop services.
+class QtMessages {
+ public:
+  QtMessages() : previous_(qInstallMessageHandler(&Keep)) { Kept().clear(); }
+  ~QtMessages() { qInstallMessageHandler(previous_); }
+  std::vector<std::string> Seen() const { return Kept(); }
+
+ private:
+  static std::vector<std::string>& Kept() {
+    static std::vector<std::string> kept;
+    return kept;
+  }
+  static void Keep(QtMsgType, const QMessageLogContext&, const QString& message) {
+    Kept().push_back(message.toStdString());
+  }
+  QtMessageHandler previous_;
+};
 
 class ShellTest : public ::testing::Test {
  protected:
@@ -88,15 +108,19 @@ TEST_F(ShellTest, AFileThatIsNotExecutableGoesToTheOpener) {
   UseStandinOpener(log);
   const std::string document = Path("read me.txt");
   std::ofstream(document) << "text";
+  const QtMessages messages;
   ASSERT_TRUE(platform::StartProgram(document, {"ignored"}));
   EXPECT_EQ(ReadFifo(log), "file://" + dir_.path().toStdString() + "/read%20me.txt\n");
+  EXPECT_THAT(messages.Seen(), ::testing::IsEmpty());
 }
 
 TEST_F(ShellTest, OpenAddressReachesTheDesktopOpener) {
   const std::string log = MakeFifo("open.log");
   UseStandinOpener(log);
+  const QtMessages messages;
   ASSERT_TRUE(platform::OpenAddress("https://www.velquor.example/col.jsp?id=439"));
   EXPECT_EQ(ReadFifo(log), "https://www.velquor.example/col.jsp?id=439\n");
+  EXPECT_THAT(messages.Seen(), ::testing::IsEmpty());
 }
 
 TEST_F(ShellTest, OpenAddressRefusesWhatIsNoAddress) {

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/unit_services.h"
 #include "runtime_test_support.h"
@@ -251,6 +254,30 @@ TEST_F(DesignerWindowTest, TheMessageLoopReturnsWhenTheLastWindowHasClosed) {
 }
 
 bool PassAll(Handle, UnitMessage) { return false; }
+
+// The platform's messages while a test body runs.
+std::vector<std::string> platform_messages;
+void KeepMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+  platform_messages.push_back(message.toStdString());
+}
+
+TEST_F(DesignerWindowTest, TransparencyOfAShownWindowIsKeptWhereThePlatformCannotShowIt) {
+  current_form = kEventsForm;
+  RegisterFormLayout(kEventsForm, &EventsForm(true));
+  LoadDesignerWindow(kEventsForm);
+  const Handle window = DesignerWindowHandle(kEventsForm);
+  ASSERT_TRUE(runtime_testing::FormWidgetOf(kEventsForm)->isVisible());
+  EXPECT_EQ(runtime_testing::WindowAlpha(kEventsForm), 255);
+
+  platform_messages.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(&KeepMessage);
+  for (const auto& [set, kept] : {std::pair{0, 0}, {100, 100}, {300, 255}, {-5, 0}, {255, 255}}) {
+    SetWindowTransparency(window, set);
+    EXPECT_EQ(runtime_testing::WindowAlpha(kEventsForm), kept) << "set " << set;
+  }
+  qInstallMessageHandler(previous);
+  EXPECT_THAT(platform_messages, ::testing::IsEmpty());
+}
 
 TEST_F(DesignerWindowTest, CallsOnClosedWindowsAndDeadHandlesDoNothing) {
   current_form = kEventsForm;
