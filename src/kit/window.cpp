@@ -719,12 +719,15 @@ void Window::MouseMove(QMouseEvent* event) {
   if (resize_edges && form) {
     const QPoint delta = event->globalPosition().toPoint() - resize_start_point;
     QRect g = resize_start_geometry;
-    if (resize_edges & kLeft) g.setLeft(std::min(g.left() + delta.x(), g.right() - kMinimumWidth));
+    // right() and bottom() are the last pixels: a side stops kMinimum - 1 from the other one.
+    if (resize_edges & kLeft)
+      g.setLeft(std::min(g.left() + delta.x(), g.right() - kMinimumWidth + 1));
     if (resize_edges & kRight)
-      g.setRight(std::max(g.right() + delta.x(), g.left() + kMinimumWidth));
-    if (resize_edges & kTop) g.setTop(std::min(g.top() + delta.y(), g.bottom() - kMinimumHeight));
+      g.setRight(std::max(g.right() + delta.x(), g.left() + kMinimumWidth - 1));
+    if (resize_edges & kTop)
+      g.setTop(std::min(g.top() + delta.y(), g.bottom() - kMinimumHeight + 1));
     if (resize_edges & kBottom)
-      g.setBottom(std::max(g.bottom() + delta.y(), g.top() + kMinimumHeight));
+      g.setBottom(std::max(g.bottom() + delta.y(), g.top() + kMinimumHeight - 1));
     form->setGeometry(g);
     return;
   }
@@ -1112,7 +1115,17 @@ void KitWindow::DragToMove(bool on) {
 
 void KitWindow::Resizable(bool on) {
   platform::RunOnUi([&] {
-    if (state_->live && state_->live->alive) state_->live->resizable = on;
+    auto live = state_->live;
+    if (!live || !live->alive) return;
+    live->resizable = on;
+    // A designer window comes with a fixed size, which would hold every border drag back.
+    if (!live->form) return;
+    if (on) {
+      live->form->setMinimumSize(kit::kMinimumWidth, kit::kMinimumHeight);
+      live->form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+      live->form->setFixedSize(live->form->size());
+    }
   });
 }
 
