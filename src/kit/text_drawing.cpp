@@ -1,5 +1,6 @@
 #include <QCache>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStaticText>
@@ -7,6 +8,7 @@
 #include <cmath>
 
 #include "kit/kit_internal.h"
+#include "platform/stand_in_widths.h"
 
 namespace kit {
 
@@ -38,6 +40,7 @@ struct Line {
   qreal ascent = 0;          // from the line's top to its baseline, as set
   qreal glyph_ascent = 0;    // the same in the face's own line
   QStaticText glyphs;        // shaped once, drawn many times
+  QList<QGlyphRun> runs;     // instead, when the face's widths are adjusted (origin: line top)
 };
 
 // Line pitch of multi-line captions, in pixel sizes: the faces the layouts were made for set
@@ -58,6 +61,8 @@ std::vector<Line> LayOut(const QString& text, const QFont& font, qreal width, bo
   const QStringList paragraphs = normalized.split(QLatin1Char('\n'));
   for (const QString& paragraph : paragraphs) {
     QTextLayout layout(paragraph, font);
+    const QList<QTextLayout::FormatRange> widths = platform::WindowsLikeWidths(paragraph, font);
+    layout.setFormats(widths);
     QTextOption option;
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -68,7 +73,8 @@ std::vector<Line> LayOut(const QString& text, const QFont& font, qreal width, bo
       line.setLineWidth(wrap ? std::max<qreal>(width, 1) : 1e6);
       lines.push_back(Line{paragraph.mid(line.textStart(), line.textLength()),
                            line.naturalTextWidth(), line.height(), line.ascent(), line.ascent(),
-                           QStaticText()});
+                           QStaticText(), {}});
+      if (!widths.isEmpty()) lines.back().runs = line.glyphRuns();
     }
     layout.endLayout();
   }
@@ -82,6 +88,7 @@ std::vector<Line> LayOut(const QString& text, const QFont& font, qreal width, bo
     }
   }
   for (Line& line : lines) {
+    if (!line.runs.isEmpty()) continue;
     line.glyphs.setText(line.text);
     line.glyphs.setTextFormat(Qt::PlainText);
     line.glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
@@ -133,14 +140,16 @@ void BoxBlur(QImage& mask, int passes) {
 
 // The halo of one line of text: the glyphs widened a little and blurred, in the second colour.
 // Cached, since the same captions are painted again and again.
-QImage Halo(const QString& text, const QFont& font, const QColor& colour, qreal scale) {
+QImage Halo(const Line& line, const QFont& font, const QColor& colour, qreal scale) {
+  const QString& text = line.text;
   static QCache<QString, QImage>* const cache = new QCache<QString, QImage>(4 * 1024 * 1024);
   const QString key = text + QLatin1Char('\x1f') + font.key() + QLatin1Char('\x1f') +
                       QString::number(colour.rgba(), 16) + QLatin1Char('\x1f') +
                       QString::number(scale, 'f', 3);
   if (const QImage* hit = cache->object(key)) return *hit;
   const QFontMetricsF metrics(font);
-  const QSizeF logical(metrics.horizontalAdvance(text) + 2 * kHaloPad,
+  const QSizeF logical((line.runs.isEmpty() ? metrics.horizontalAdvance(text) : line.width) +
+                           2 * kHaloPad,
                        metrics.height() + 2 * kHaloPad);
   const QSize device(static_cast<int>(std::ceil(logical.width() * scale)),
                      static_cast<int>(std::ceil(logical.height() * scale)));
@@ -151,7 +160,18 @@ QImage Halo(const QString& text, const QFont& font, const QColor& colour, qreal 
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(scale, scale);
     QPainterPath path;
-    path.addText(QPointF(kHaloPad, kHaloPad + metrics.ascent()), font, text);
+    if (line.runs.isEmpty()) {
+      path.addText(QPointF(kHaloPad, kHaloPad + metrics.ascent()), font, text);
+    } else {
+      const QPointF origin(kHaloPad, kHaloPad + metrics.ascent() - line.glyph_ascent);
+      for (const QGlyphRun& run : line.runs) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+          path.addPath(run.rawFont().pathForGlyph(indexes[i]).translated(origin + positions[i]));
+        }
+      }
+    }
     p.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::black);
     p.drawPath(path);
@@ -209,12 +229,17 @@ void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const 
         // A soft blurred outline in the second colour keeps the text readable on pictures.
         const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
         const QImage glow =
-            Halo(line.text, style.font, style.color2, dpr * painter.worldTransform().m11());
+            Halo(line, style.font, style.color2, dpr * painter.worldTransform().m11());
         painter.drawImage(QPointF(baseline.x() - kHaloPad, baseline.y() - line.ascent - kHaloPad),
                           glow);
       }
       painter.setPen(style.color);
-      painter.drawStaticText(QPointF(baseline.x(), baseline.y() - line.glyph_ascent), line.glyphs);
+      const QPointF top_left(baseline.x(), baseline.y() - line.glyph_ascent);
+      if (line.runs.isEmpty()) {
+        painter.drawStaticText(top_left, line.glyphs);
+      } else {
+        for (const QGlyphRun& run : line.runs) painter.drawGlyphRun(top_left, run);
+      }
     }
     y += line.height;
   }

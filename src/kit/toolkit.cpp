@@ -215,11 +215,18 @@ Style ResolveStyle(const KitOptionalStyle& given) {
   KitTextStyle s = given.value_or(KitTextStyle{});
   style.format = s.format.value_or(d.format);
   QString face = d.font.face;
+  bool yahei = d.font.family == "微软雅黑";
   if (s.family) {
     const QString family = ToQString(*s.family);
-    if (!family.isEmpty()) face = FaceForFamily(family);
+    if (!family.isEmpty()) {
+      face = FaceForFamily(family);
+      yahei = yahei && (family == QString::fromUtf8("微软雅黑") ||
+                        family.compare(QLatin1String("Microsoft YaHei"), Qt::CaseInsensitive) == 0);
+    }
   }
   QFont font(face);
+  // Named first, so the text drawing gives a stand-in face the widths of the Windows one.
+  if (yahei) font.setFamilies({QString::fromUtf8("微软雅黑"), face});
   const int size = s.size.value_or(12);
   font.setPixelSize(size > 0 ? size : 12);
   font.setBold(style.format & KitTextFormat::Bold);

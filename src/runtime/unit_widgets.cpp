@@ -10,6 +10,7 @@
 
 #include "platform/handles.h"
 #include "platform/qt_text.h"
+#include "platform/stand_in_widths.h"
 
 namespace runtime::detail {
 namespace {
@@ -122,35 +123,55 @@ LabelUnit::LabelUnit(const UnitLayout& layout, QWidget* parent) : QLabel(parent)
   setAutoFillBackground(layout.back_color != kDefaultColor);
 }
 
-// Several lines at the line height of the Windows face the layout names, so a text designed
-// for it keeps its lines inside the label with the wider-spaced face that stands in for it.
-void LabelUnit::paintEvent(QPaintEvent* event) {
-  if (!wordWrap()) {
-    QLabel::paintEvent(event);
-    return;
+namespace {
+
+// Captions of a label or link. Several lines keep the line height of the Windows face the layout
+// names, so a text designed for it stays inside the label with the wider-spaced face that stands
+// in for it; a stand-in for 微软雅黑 also gets that face's blank and Latin widths.
+// Returns false when the label's own painting does.
+bool PaintCaption(QLabel* label) {
+  const QFont& font = label->font();
+  const QList<QTextLayout::FormatRange> widths = platform::WindowsLikeWidths(label->text(), font);
+  if (!label->wordWrap() && widths.isEmpty()) return false;
+  QPainter painter(label);
+  const QFontMetricsF metrics(font);
+  qreal line_height = metrics.height();
+  if (label->wordWrap()) {
+    const QString first_family = font.families().value(0);
+    line_height = metrics.lineSpacing();
+    if (first_family == QStringLiteral("微软雅黑")) line_height = std::round(font.pixelSize() * 1.32);
+    if (first_family == QStringLiteral("宋体")) line_height = std::round(font.pixelSize() * 1.15);
   }
-  QPainter painter(this);
-  const QFontMetricsF metrics(font());
-  const QString first_family = font().families().value(0);
-  qreal line_height = metrics.lineSpacing();
-  if (first_family == QStringLiteral("微软雅黑"))
-    line_height = std::round(font().pixelSize() * 1.32);
-  if (first_family == QStringLiteral("宋体")) line_height = std::round(font().pixelSize() * 1.15);
-  QTextLayout text_layout(text(), font());
-  QTextOption option(alignment());
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QTextLayout text_layout(label->text(), font);
+  text_layout.setFormats(widths);
+  QTextOption option(label->alignment());
+  option.setWrapMode(label->wordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                       : QTextOption::NoWrap);
   text_layout.setTextOption(option);
   text_layout.beginLayout();
+  int lines = 0;
   qreal y = (line_height - metrics.height()) / 2;
   for (QTextLine line = text_layout.createLine(); line.isValid(); line = text_layout.createLine()) {
-    line.setLineWidth(width());
+    line.setLineWidth(label->width());
     line.setPosition(QPointF(0, y));
     y += line_height;
+    ++lines;
   }
   text_layout.endLayout();
-  painter.setPen(
-      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-  text_layout.draw(&painter, QPointF(0, 0));
+  qreal top = 0;
+  const qreal spare = label->height() - lines * line_height;
+  if (label->alignment() & Qt::AlignVCenter) top = std::round(spare / 2);
+  if (label->alignment() & Qt::AlignBottom) top = spare;
+  painter.setPen(label->palette().color(label->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                        QPalette::WindowText));
+  text_layout.draw(&painter, QPointF(0, top));
+  return true;
+}
+
+}  // namespace
+
+void LabelUnit::paintEvent(QPaintEvent* event) {
+  if (!PaintCaption(this)) QLabel::paintEvent(event);
 }
 
 LinkUnit::LinkUnit(const UnitLayout& layout, QWidget* parent) : QLabel(parent), layout_(layout) {
@@ -163,6 +184,10 @@ LinkUnit::LinkUnit(const UnitLayout& layout, QWidget* parent) : QLabel(parent), 
   SetColors(this, QPalette::WindowText, layout.text_color, QPalette::Window, layout.back_color);
   setAutoFillBackground(layout.back_color != kDefaultColor);
   setCursor(Qt::PointingHandCursor);
+}
+
+void LinkUnit::paintEvent(QPaintEvent* event) {
+  if (!PaintCaption(this)) QLabel::paintEvent(event);
 }
 
 void LinkUnit::mousePressEvent(QMouseEvent* event) {

@@ -48,6 +48,7 @@ class LinkUnit : public QLabel {
   LinkUnit(const UnitLayout& layout, QWidget* parent);
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 

@@ -1,0 +1,142 @@
+// The face standing in for 微软雅黑 sets the terms window's texts as wide as the layout expects:
+// the title fits its label and the link laid over the blanks of the notice leaves its comma clear.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTextLayout>
+#include <QWidget>
+#include <cstring>
+#include <memory>
+
+#include "platform/stand_in_widths.h"
+#include "resources/program_layouts.h"
+#include "runtime/unit_widgets.h"
+
+namespace {
+
+using runtime::detail::LabelUnit;
+using runtime::detail::LinkUnit;
+
+const runtime::UnitLayout& TermsUnit(const char* name) {
+  for (const runtime::UnitLayout& unit : TermsFormLayout().units) {
+    if (std::strcmp(unit.name, name) == 0) return unit;
+  }
+  ADD_FAILURE() << "no unit " << name;
+  return TermsFormLayout().units.front();
+}
+
+// The laid-out caption as the label paints it: its font and the widths given to that font.
+std::unique_ptr<QTextLayout> LaidOut(const QLabel& label) {
+  auto layout = std::make_unique<QTextLayout>(label.text(), label.font());
+  layout->setFormats(platform::WindowsLikeWidths(label.text(), label.font()));
+  layout->beginLayout();
+  layout->createLine().setLineWidth(1e6);
+  layout->endLayout();
+  return layout;
+}
+
+bool Ink(const QImage& image, int x, QRgb paper) {
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb p = image.pixel(x, y);
+    if (std::abs(qRed(p) - qRed(paper)) + std::abs(qGreen(p) - qGreen(paper)) +
+            std::abs(qBlue(p) - qBlue(paper)) > 60)
+      return true;
+  }
+  return false;
+}
+
+class TermsTextWidths : public ::testing::Test {
+ protected:
+  QWidget form;
+};
+
+TEST_F(TermsTextWidths, TheTitleFitsItsLabel) {
+  const runtime::UnitLayout& unit = TermsUnit("标签2");
+  LabelUnit title(unit, &form);
+  title.setText(QString::fromUtf8(unit.caption));
+  ASSERT_TRUE(platform::StandsInForYaHei(title.font()));
+  EXPECT_LE(LaidOut(title)->lineAt(0).naturalTextWidth(), unit.width);
+}
+
+TEST_F(TermsTextWidths, TheLinkEndsBeforeTheCommaAfterTheBlanks) {
+  const runtime::UnitLayout& notice_unit = TermsUnit("标签5");
+  const runtime::UnitLayout& link_unit = TermsUnit("超级链接框1");
+  LabelUnit notice(notice_unit, &form);
+  notice.setText(QString::fromUtf8(notice_unit.caption));
+  notice.setGeometry(notice_unit.x, notice_unit.y, notice_unit.width, notice_unit.height);
+  LinkUnit link(link_unit, &form);
+  link.setText(QString::fromUtf8(link_unit.caption));
+
+  const QString text = notice.text();
+  const int gap = static_cast<int>(text.indexOf(QLatin1Char(' ')));
+  const int comma = static_cast<int>(text.indexOf(QLatin1Char(',')));
+  ASSERT_GT(gap, 0);
+  ASSERT_GT(comma, gap);
+  const auto layout = LaidOut(notice);
+  const QTextLine line = layout->lineAt(0);
+  // Where the blanks begin, the link begins; its box (painted over the notice) ends at or before
+  // the comma, and its caption fits that box.
+  EXPECT_NEAR(notice_unit.x + line.cursorToX(gap), link_unit.x, 1.0);
+  EXPECT_LE(link_unit.x + link_unit.width, notice_unit.x + line.cursorToX(comma));
+  EXPECT_LE(LaidOut(link)->lineAt(0).naturalTextWidth(), link_unit.width);
+
+  // And so it is painted: no ink in the notice under the link's box, the comma just after it.
+  const QImage image = notice.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  const QRgb paper = image.pixel(image.width() - 1, 0);
+  const int box_left = link_unit.x - notice_unit.x;
+  const int box_right = box_left + link_unit.width;
+  for (int x = box_left + 1; x < box_right; ++x) EXPECT_FALSE(Ink(image, x, paper)) << "x " << x;
+  bool comma_ink = false;
+  for (int x = box_right; x < box_right + 4; ++x) comma_ink = comma_ink || Ink(image, x, paper);
+  EXPECT_TRUE(comma_ink);
+}
+
+TEST(StandInWidths, BlanksGrowAndLatinNarrowsWhileCjkKeepsItsSize) {
+  const QString cjk = QString::fromUtf8("同意许可条款");
+  for (int size : {12, 14, 20}) {
+    QFont font;
+    font.setFamilies({QString::fromUtf8("微软雅黑"), QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(size);
+    const QString text = QStringLiteral("Halvenor") + cjk + QStringLiteral("   ,");
+    QTextLayout plain(text, font), adjusted(text, font);
+    adjusted.setFormats(platform::WindowsLikeWidths(text, font));
+    for (QTextLayout* layout : {&plain, &adjusted}) {
+      layout->beginLayout();
+      layout->createLine().setLineWidth(1e6);
+      layout->endLayout();
+    }
+    const QTextLine before = plain.lineAt(0), after = adjusted.lineAt(0);
+    const int cjk_start = 8, blanks = cjk_start + static_cast<int>(cjk.size());
+    EXPECT_LT(after.cursorToX(cjk_start), before.cursorToX(cjk_start)) << size;
+    EXPECT_DOUBLE_EQ(after.cursorToX(blanks) - after.cursorToX(cjk_start),
+                     before.cursorToX(blanks) - before.cursorToX(cjk_start))
+        << size;
+    // Whole pixels, a third of the size each.
+    EXPECT_DOUBLE_EQ(after.cursorToX(blanks + 3) - after.cursorToX(blanks),
+                     3 * std::round(size / 3.0))
+        << size;
+  }
+}
+
+TEST(StandInWidths, OnlyAStandInForYaHeiIsAdjusted) {
+  const struct {
+    const char* name;
+    QStringList families;
+    bool adjusted;
+  } cases[] = {
+      {"stand-in", {QString::fromUtf8("微软雅黑"), QStringLiteral("Noto Sans CJK SC")}, true},
+      {"English name", {QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")}, true},
+      {"宋体", {QString::fromUtf8("宋体"), QStringLiteral("Noto Serif CJK SC")}, false},
+      {"the stand-in by its own name", {QStringLiteral("Noto Sans CJK SC")}, false},
+  };
+  for (const auto& c : cases) {
+    QFont font;
+    font.setFamilies(c.families);
+    font.setPixelSize(12);
+    EXPECT_EQ(platform::StandsInForYaHei(font), c.adjusted) << c.name;
+    EXPECT_EQ(platform::WindowsLikeWidths(QStringLiteral("a b"), font).isEmpty(), !c.adjusted)
+        << c.name;
+  }
+}
+
+}  // namespace
