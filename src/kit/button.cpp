@@ -5,13 +5,16 @@
 #include <QPainterPath>
 
 #include "kit/controls.h"
+#include "kit/face_cache.h"
+#include "kit/paint_bands.h"
 #include "kit/window_impl.h"
 #include "platform/shell.h"
 #include "platform/threads.h"
 
 namespace kit {
 
-void PaintButtonFace(QPainter& painter, const QRectF& r, bool hovered, bool pressed, bool enabled) {
+namespace {
+void PaintFace(QPainter& painter, const QRectF& r, bool hovered, bool pressed, bool enabled) {
   const qreal radius = std::min<qreal>(5, r.height() / 2);
   const QRectF face = r.adjusted(0.5, 0.5, -0.5, -0.5);
   QPainterPath path;
@@ -53,18 +56,31 @@ void PaintButtonFace(QPainter& painter, const QRectF& r, bool hovered, bool pres
   }
   painter.restore();
 }
+}  // namespace
+
+void PaintButtonFace(QPainter& painter, const QRectF& r, bool hovered, bool pressed, bool enabled) {
+  const QString key = QStringLiteral("button %1 %2 %3").arg(hovered).arg(pressed).arg(enabled);
+  painter.save();
+  painter.translate(r.topLeft());
+  DrawFace(painter, r.size(), key, [&](QPainter& face_painter) {
+    PaintFace(face_painter, QRectF(QPointF(0, 0), r.size()), hovered, pressed, enabled);
+  });
+  painter.restore();
+}
 
 void ButtonControl::Paint(QPainter& painter) {
   const QRectF r(0, 0, rect.width, rect.height);
   const bool down = pressed && hovered;
   if (!image.isNull()) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(r, image);
-    if (down) {
-      painter.fillRect(r, QColor(0, 0, 0, 36));
-    } else if (hovered) {
-      painter.fillRect(r, QColor(255, 255, 255, 34));
-    }
+    InBands(painter, r, [&] {
+      painter.drawImage(r, image);
+      if (down) {
+        painter.fillRect(r, QColor(0, 0, 0, 36));
+      } else if (hovered) {
+        painter.fillRect(r, QColor(255, 255, 255, 34));
+      }
+    });
   } else {
     PaintButtonFace(painter, r, hovered, down, enabled);
   }

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "kit/controls.h"
+#include "kit/paint_bands.h"
 #include "kit/window_impl.h"
 #include "platform/threads.h"
 
@@ -56,10 +57,11 @@ void GifBoxControl::Paint(QPainter& painter) {
   if (image.isNull()) return;
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (display_mode == 2) {
-    painter.drawImage(QRectF(0, 0, rect.width, rect.height), image);
+    const QRectF r(0, 0, rect.width, rect.height);
+    InBands(painter, r, [&] { painter.drawImage(r, image); });
   } else {
-    painter.drawImage(
-        QPointF((rect.width - image.width()) / 2.0, (rect.height - image.height()) / 2.0), image);
+    const QPointF at((rect.width - image.width()) / 2.0, (rect.height - image.height()) / 2.0);
+    InBands(painter, QRectF(at, image.size()), [&] { painter.drawImage(at, image); });
   }
 }
 
@@ -97,8 +99,8 @@ int KitGifBox::Create(Handle parent, const KitRect& rect, const Bytes& gif, OptI
   platform::RunOnUi([&] {
     if (kit::LiveOf(*this)) return;
     auto box = std::make_shared<kit::GifBoxControl>();
-    box->bytes = QByteArray(reinterpret_cast<const char*>(gif.data()),
-                            static_cast<qsizetype>(gif.size()));
+    box->bytes =
+        QByteArray(reinterpret_cast<const char*>(gif.data()), static_cast<qsizetype>(gif.size()));
     box->delays_ms = kit::FrameDelays(box->bytes);
     box->display_mode = display_mode.value_or(2);
     box->autoplay = autoplay != 0;

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "kit/controls.h"
+#include "kit/paint_bands.h"
 #include "kit/window_impl.h"
 #include "platform/threads.h"
 
@@ -11,7 +12,8 @@ namespace kit {
 void ImageBoxControl::Paint(QPainter& painter) {
   if (image.isNull()) return;
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(QRectF(0, 0, rect.width, rect.height), image);
+  const QRectF r(0, 0, rect.width, rect.height);
+  InBands(painter, r, [&] { painter.drawImage(r, image); });
 }
 
 }  // namespace kit

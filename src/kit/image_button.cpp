@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "kit/controls.h"
+#include "kit/paint_bands.h"
 #include "kit/window_impl.h"
 #include "platform/threads.h"
 
@@ -69,19 +70,19 @@ void ImageButtonControl::PaintState(QPainter& painter, State state, qreal opacit
   }
   const qreal saved = painter.opacity();
   painter.setOpacity(saved * opacity);
-  if (!image->isNull()) {
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(PlaceImage(*image, image_area), *image);
-  }
-  if (state != kNormal) {
-    const qreal radius = corner_radius;
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(frame, 1));
-    painter.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    painter.setPen(QPen(inner_frame, 1));
-    painter.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), std::max<qreal>(radius - 1, 0),
-                            std::max<qreal>(radius - 1, 0));
-  }
+  if (!image->isNull()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  InBands(painter, r, [&] {
+    if (!image->isNull()) painter.drawImage(PlaceImage(*image, image_area), *image);
+    if (state != kNormal) {
+      const qreal radius = corner_radius;
+      painter.setBrush(Qt::NoBrush);
+      painter.setPen(QPen(frame, 1));
+      painter.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+      painter.setPen(QPen(inner_frame, 1));
+      painter.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), std::max<qreal>(radius - 1, 0),
+                              std::max<qreal>(radius - 1, 0));
+    }
+  });
   painter.setOpacity(saved);
 }
 

@@ -3,6 +3,8 @@
 #include <QPainter>
 
 #include "kit/controls.h"
+#include "kit/face_cache.h"
+#include "kit/paint_bands.h"
 #include "kit/window_impl.h"
 #include "platform/threads.h"
 
@@ -10,7 +12,19 @@ namespace kit {
 
 void LabelControl::Paint(QPainter& painter) {
   const QRectF r(0, 0, rect.width, rect.height);
-  qreal padding = 0;
+  if (frame_style == 1) {
+    DrawFace(painter, r.size(), QStringLiteral("label 1"), [&](QPainter& p) { PaintFrame(p, r); });
+  } else {
+    InBands(painter, r, [&] { PaintFrame(painter, r); });
+  }
+  const qreal padding = frame_style == 1 ? 4 : 0;
+  // Long texts wrap only in a label tall enough for a second line; a one-line label keeps its
+  // text on one line.
+  const bool wrap = r.height() >= 2 * QFontMetricsF(style.font).height();
+  DrawText(painter, r.adjusted(padding, 0, -padding, 0), text, style, wrap);
+}
+
+void LabelControl::PaintFrame(QPainter& painter, const QRectF& r) {
   switch (frame_style) {
     case 1: {
       // A quiet glass panel: faint fill, fine light edge.
@@ -20,7 +34,6 @@ void LabelControl::Paint(QPainter& painter) {
       painter.setBrush(Qt::NoBrush);
       painter.setPen(QPen(QColor(255, 255, 255, 84), 1));
       painter.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-      padding = 4;
       break;
     }
     case 999:
@@ -39,10 +52,6 @@ void LabelControl::Paint(QPainter& painter) {
     default:
       break;
   }
-  // Long texts wrap only in a label tall enough for a second line; a one-line label keeps its
-  // text on one line.
-  const bool wrap = r.height() >= 2 * QFontMetricsF(style.font).height();
-  DrawText(painter, r.adjusted(padding, 0, -padding, 0), text, style, wrap);
 }
 
 }  // namespace kit

@@ -9,6 +9,9 @@ class LabelControl : public Control {
   int frame_style = 0;
   void Paint(QPainter& painter) override;
   void TextChanged() override {}  // no repaint until asked
+
+ private:
+  void PaintFrame(QPainter& painter, const QRectF& r);
 };
 
 }  // namespace kit

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "kit/controls.h"
+#include "kit/face_cache.h"
 #include "kit/window_impl.h"
 #include "platform/threads.h"
 
@@ -31,6 +32,21 @@ void ProgressBarControl::ScheduleRepaint() {
 void ProgressBarControl::Paint(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF r(0.5, 0.5, rect.width - 1, rect.height - 1);
+  const double span = maximum - minimum;
+  const double fraction = span > 0 ? std::clamp((position - minimum) / span, 0.0, 1.0) : 0.0;
+  const QString key = QStringLiteral("progress %1 %2 %3 %4 %5 %6 %7")
+                          .arg(fraction, 0, 'g', 17)
+                          .arg(type)
+                          .arg(bar.rgba())
+                          .arg(bar2.rgba())
+                          .arg(back.rgba())
+                          .arg(border.rgba())
+                          .arg(rect.height > rect.width);
+  DrawFace(painter, QSizeF(rect.width, rect.height), key, [&](QPainter& p) { PaintBar(p, r); });
+  DrawText(painter, r, text, style);
+}
+
+void ProgressBarControl::PaintBar(QPainter& painter, const QRectF& r) {
   const qreal radius = std::min<qreal>(6, r.height() / 2);
   QPainterPath outline;
   outline.addRoundedRect(r, radius, radius);
@@ -60,7 +76,6 @@ void ProgressBarControl::Paint(QPainter& painter) {
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(border, 1));
   painter.drawPath(outline);
-  DrawText(painter, r, text, style);
 }
 
 }  // namespace kit

@@ -17,6 +17,7 @@ class ProgressBarControl : public Control {
   void ScheduleRepaint();
 
  private:
+  void PaintBar(QPainter& painter, const QRectF& r);  // all but the caption
   ClockTimer repaint_timer_;
 };
 

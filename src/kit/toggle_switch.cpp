@@ -5,6 +5,7 @@
 
 #include "kit/accessibility.h"
 #include "kit/controls.h"
+#include "kit/face_cache.h"
 #include "kit/window_impl.h"
 #include "platform/threads.h"
 
@@ -22,6 +23,12 @@ QColor Mix(const QColor& a, const QColor& b, qreal t) {
 
 void SwitchControl::Paint(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing);
+  const QString key =
+      QStringLiteral("switch %1 %2 %3").arg(knob_, 0, 'g', 17).arg(hovered).arg(pressed && hovered);
+  DrawFace(painter, QSizeF(rect.width, rect.height), key, [this](QPainter& p) { PaintFace(p); });
+}
+
+void SwitchControl::PaintFace(QPainter& painter) {
   const qreal h = std::min<qreal>(rect.height, std::max<qreal>(rect.width / 2.0, 12));
   const qreal w = std::min<qreal>(rect.width, std::max(h * 1.9, h + 8));
   // The pill sits at the left of the rectangle, vertically centred.

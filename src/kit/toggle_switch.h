@@ -13,6 +13,7 @@ class SwitchControl : public Control {
   void Reset() override { slide_timer_.Stop(); }
 
  private:
+  void PaintFace(QPainter& painter);
   void SlideTick();
   qreal knob_ = 0.0;  // 0 off ... 1 on, as drawn
   qreal slide_from_ = 0.0;

@@ -10,8 +10,10 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "kit/accessibility.h"
+#include "kit/paint_bands.h"
 #include "kit/popup.h"
 #include "kit/toolkit.h"
 #include "kit/window_impl.h"
@@ -268,6 +270,46 @@ void Window::Invalidate(const QRect& rect) {
 
 void Window::InvalidateAll() { Invalidate(QRect(0, 0, Width(), Height())); }
 
+namespace {
+QImage ScaledTo(const QImage& source, const QSize& device_size, qreal dpr) {
+  QImage scaled = source.scaled(device_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  scaled.setDevicePixelRatio(dpr);
+  return scaled;
+}
+
+QPainterPath Outline(int w, int h, qreal radius) {
+  QPainterPath shape;
+  shape.addRoundedRect(QRectF(0, 0, w, h), radius, radius);
+  return shape;
+}
+
+// Whether `area` reaches a rounded corner of a w x h window, where the outline cuts pixels
+// partly. Everywhere else it covers whole pixels, and a rectangular clip does the same.
+bool ReachesCorner(const QRect& area, int w, int h) {
+  const int c = kCornerRadius + 1;
+  for (const QRect& corner : {QRect(0, 0, c, c), QRect(w - c, 0, c, c), QRect(0, h - c, c, c),
+                              QRect(w - c, h - c, c, c)}) {
+    if (area.intersects(corner)) return true;
+  }
+  return false;
+}
+
+// Copies the pixels of `rect` from `from` into `to` (same size and format, 32 bits a pixel).
+void CopyPixels(const QImage& from, QImage& to, const QRect& rect) {
+  const QRect r = rect & to.rect() & from.rect();
+  if (r.isEmpty()) return;
+  const uchar* in = from.constBits() + r.left() * 4;
+  uchar* out = to.bits() + r.left() * 4;
+  const auto bytes = static_cast<std::size_t>(r.width()) * 4;
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    std::memcpy(out + y * to.bytesPerLine(), in + y * from.bytesPerLine(), bytes);
+  }
+}
+}  // namespace
+
+bool Window::Square() const { return form && (form->isMaximized() || form->isFullScreen()); }
+
 const QImage& Window::Render() {
   const qreal dpr = surface ? surface->devicePixelRatioF() : 1.0;
   const QSize logical(std::max(Width(), 1), std::max(Height(), 1));
@@ -282,42 +324,35 @@ const QImage& Window::Render() {
     dirty = QRegion(QRect(QPoint(0, 0), logical));
   }
   if (!dirty.isEmpty()) {
+    // At a whole pixel ratio the dirty rectangles fall on whole device pixels, and the body is
+    // copied into them; otherwise it is painted under the same clip as the rest.
+    const bool copy_body = dpr == std::floor(dpr);
+    if (copy_body) {
+      PrepareBody();
+      const int scale = static_cast<int>(dpr);
+      for (const QRect& r : dirty) {
+        CopyPixels(body, frame, QRect(r.topLeft() * scale, r.size() * scale));
+      }
+    }
     QPainter painter(&frame);
-    PaintFrame(painter, dirty);
+    PaintFrame(painter, dirty, copy_body);
     dirty = QRegion();
   }
   return frame;
 }
 
-namespace {
-QImage ScaledTo(const QImage& source, const QSize& device_size, qreal dpr) {
-  QImage scaled = source.scaled(device_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  scaled.setDevicePixelRatio(dpr);
-  return scaled;
-}
-}  // namespace
-
-void Window::PaintFrame(QPainter& painter, const QRegion& region) {
+void Window::PaintBody(QPainter& painter) {
   const int w = Width(), h = Height();
   const qreal dpr = frame.devicePixelRatio();
-  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                         QPainter::SmoothPixmapTransform);
-  painter.setClipRegion(region);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillRect(QRect(0, 0, w, h), Qt::transparent);
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-
-  const bool square = form && (form->isMaximized() || form->isFullScreen());
-  const qreal radius = square ? 0 : kCornerRadius;
-  QPainterPath shape;
-  shape.addRoundedRect(QRectF(0, 0, w, h), radius, radius);
   painter.save();
-  painter.setClipPath(shape, Qt::IntersectClip);
-
-  // The body: the background picture scaled to the window, or the window colour.
+  painter.setClipPath(Outline(w, h, Square() ? 0 : kCornerRadius), Qt::IntersectClip);
+  // The background picture scaled to the window, or the window colour.
+  const auto state = slot.lock();
   const qreal background_alpha =
-      (255 - std::clamp(slot.lock() ? slot.lock()->background_transparency : 0, 0, 255)) / 255.0;
+      (255 - std::clamp(state ? state->background_transparency : 0, 0, 255)) / 255.0;
   if (!background.isNull()) {
     if (scaled_background.isNull() || scaled_background.size() != frame.size()) {
       scaled_background = ScaledTo(background, frame.size(), dpr);
@@ -337,15 +372,61 @@ void Window::PaintFrame(QPainter& painter, const QRegion& region) {
   } else {
     painter.fillRect(QRect(0, 0, w, h), window_color);
   }
+  painter.restore();
+}
 
-  // Title text.
+void Window::PrepareBody() {
+  const auto state = slot.lock();
+  const BodyInputs inputs{frame.size(),
+                          frame.devicePixelRatio(),
+                          background.cacheKey(),
+                          old_background.isNull() ? 0 : old_background.cacheKey(),
+                          background_fade,
+                          state ? state->background_transparency : 0,
+                          Square(),
+                          window_color.rgba()};
+  if (!body.isNull() && inputs == body_inputs) return;
+  body_inputs = inputs;
+  if (body.size() != frame.size()) body = QImage(frame.size(), QImage::Format_ARGB32_Premultiplied);
+  body.setDevicePixelRatio(frame.devicePixelRatio());
+  QPainter painter(&body);
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                         QPainter::SmoothPixmapTransform);
+  painter.setClipRect(QRect(0, 0, Width(), Height()));
+  PaintBody(painter);
+  painter.end();
+  // The body holds the scaled picture from now on; a cross-fade scales it again.
+  if (old_background.isNull()) scaled_background = QImage();
+}
+
+void Window::PaintFrame(QPainter& painter, const QRegion& region, bool body_copied) {
+  const int w = Width(), h = Height();
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                         QPainter::SmoothPixmapTransform);
+  painter.setClipRegion(region);
+  if (!body_copied) PaintBody(painter);
+
+  const bool square = Square();
+  const qreal radius = square ? 0 : kCornerRadius;
+  const QPainterPath shape = Outline(w, h, radius);
+  // What may reach a rounded corner is cut to the outline; a path clip costs a rasterized
+  // mask and slow blending, so the rest keeps a rectangular clip.
+  const auto cut_if_at_corner = [&](const QRect& area) {
+    if (!square && ReachesCorner(area, w, h)) painter.setClipPath(shape, Qt::IntersectClip);
+  };
+
+  // Title text (its halo reaches a few pixels beyond its rectangle).
   int buttons_left = w;
   for (const TitleButton& button : title_buttons)
     buttons_left = std::min(buttons_left, button.rect.left());
   if (!title.isEmpty()) {
     const QRectF title_rect(10, 4, std::max(buttons_left - 20, 0), 24);
-    if (region.intersects(title_rect.toAlignedRect()))
+    if (region.intersects(title_rect.toAlignedRect())) {
+      painter.save();
+      cut_if_at_corner(title_rect.toAlignedRect().adjusted(-8, -8, 8, 8));
       DrawText(painter, title_rect, title, title_style);
+      painter.restore();
+    }
   }
 
   // Controls, later ones on top.
@@ -354,6 +435,7 @@ void Window::PaintFrame(QPainter& painter, const QRegion& region) {
     const QRect clip = control->ClipRect();
     if (clip.isEmpty() || !region.intersects(clip)) continue;
     painter.save();
+    cut_if_at_corner(clip);
     painter.setClipRect(clip, Qt::IntersectClip);
     painter.translate(control->WindowRect().topLeft());
     painter.setOpacity((255 - control->transparency) / 255.0);
@@ -369,18 +451,26 @@ void Window::PaintFrame(QPainter& painter, const QRegion& region) {
     QImage picture = TitlePicture(button.code, state);
     if (picture.isNull()) picture = TitlePicture(button.code, "正常");
     if (picture.isNull()) continue;
-    painter.drawImage(QPoint(button.rect.right() + 1 - picture.width(), button.rect.top()),
-                      picture);
+    const QPoint at(button.rect.right() + 1 - picture.width(), button.rect.top());
+    painter.save();
+    cut_if_at_corner(QRect(at, picture.size()).united(button.rect));
+    painter.drawImage(at, picture);
+    painter.restore();
   }
-  painter.restore();
 
   // A fine frame: a light inner line and a dark outer one keep the edge crisp on any desktop.
   if (!square) {
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(255, 255, 255, 46), 1));
-    painter.drawRoundedRect(QRectF(1.5, 1.5, w - 3, h - 3), radius - 1, radius - 1);
-    painter.setPen(QPen(QColor(0, 0, 0, 110), 1));
-    painter.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), radius, radius);
+    // Each band strokes the whole outline, so the bands are taller here.
+    InBands(
+        painter, QRectF(0, 0, w, h),
+        [&] {
+          painter.setBrush(Qt::NoBrush);
+          painter.setPen(QPen(QColor(255, 255, 255, 46), 1));
+          painter.drawRoundedRect(QRectF(1.5, 1.5, w - 3, h - 3), radius - 1, radius - 1);
+          painter.setPen(QPen(QColor(0, 0, 0, 110), 1));
+          painter.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), radius, radius);
+        },
+        40);
   }
 }
 

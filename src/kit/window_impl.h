@@ -103,11 +103,30 @@ class Window : public std::enable_shared_from_this<Window> {
   QImage frame;   // the window's image, device pixels
   QRegion dirty;  // logical pixels still to be painted into the frame
   QImage scaled_background, scaled_old_background;
+  // The body under the title and the controls (the background picture or the window colour
+  // at its transparency, cut to the rounded shape), kept at the frame's size and format so that
+  // a repaint starts from a plain copy of it. Made again when one of its inputs changes.
+  struct BodyInputs {
+    QSize size;
+    qreal dpr = 0;
+    qint64 background = 0, old_background = 0;
+    qreal fade = 0;
+    int transparency = 0;
+    bool square = false;
+    QRgb colour = 0;
+    bool operator==(const BodyInputs&) const = default;
+  };
+  QImage body;
+  BodyInputs body_inputs;
   void Invalidate(const QRect& rect);
   void InvalidateAll();
   // Brings the frame up to date and returns it.
   const QImage& Render();
-  void PaintFrame(QPainter& painter, const QRegion& region);
+  // `body_copied`: the dirty region already holds the body's pixels.
+  void PaintFrame(QPainter& painter, const QRegion& region, bool body_copied);
+  void PaintBody(QPainter& painter);
+  void PrepareBody();
+  bool Square() const;
   int Width() const;
   int Height() const;
   bool IsVisible() const;

@@ -1,0 +1,49 @@
+#include "kit/face_cache.h"
+
+#include <QCache>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+#include "kit/paint_bands.h"
+
+namespace kit {
+namespace {
+constexpr int kCacheBytes = 1024 * 1024;  // the faces of a few windows
+
+bool Whole(qreal value) { return value == std::floor(value); }
+}  // namespace
+
+void DrawFace(QPainter& painter, const QSizeF& size, const QString& key,
+              const std::function<void(QPainter&)>& paint) {
+  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const QTransform& t = painter.worldTransform();
+  if (size.isEmpty() || !Whole(dpr) || t.type() > QTransform::TxTranslate || !Whole(t.dx()) ||
+      !Whole(t.dy())) {
+    paint(painter);
+    return;
+  }
+  static QCache<QString, QImage>* const cache = new QCache<QString, QImage>(kCacheBytes);
+  const QString full_key = key + QLatin1Char('\x1f') + QString::number(size.width()) +
+                           QLatin1Char('x') + QString::number(size.height()) + QLatin1Char('@') +
+                           QString::number(dpr) + QLatin1Char('\x1f') +
+                           QString::number(static_cast<int>(painter.renderHints()));
+  QImage face;
+  if (const QImage* kept = cache->object(full_key)) {
+    face = *kept;
+  } else {
+    face = QImage(static_cast<int>(std::ceil(size.width() * dpr)),
+                  static_cast<int>(std::ceil(size.height() * dpr)),
+                  QImage::Format_ARGB32_Premultiplied);
+    face.setDevicePixelRatio(dpr);
+    face.fill(Qt::transparent);
+    QPainter face_painter(&face);
+    face_painter.setRenderHints(painter.renderHints());
+    paint(face_painter);
+    face_painter.end();
+    cache->insert(full_key, new QImage(face), face.sizeInBytes());
+  }
+  InBands(painter, QRectF(QPointF(0, 0), size), [&] { painter.drawImage(QPointF(0, 0), face); });
+}
+
+}  // namespace kit

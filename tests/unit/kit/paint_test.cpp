@@ -1,0 +1,197 @@
+// The window's image: a repaint of part of it matches a repaint of all of it, the prepared body
+// under the controls follows the window's size, shape, transparency and picture, and kept
+// control faces follow each control's state.
+#include <QBuffer>
+#include <QImage>
+#include <functional>
+
+#include "kit/window_impl.h"
+#include "kit_test_support.h"
+
+namespace {
+
+using namespace kit_test;
+
+// A picture with a gradient, so that a misplaced copy of it shows.
+KitImage GradientPicture() {
+  QImage image(90, 60, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 2, y * 4, 255 - x));
+  }
+  QByteArray raw;
+  QBuffer buffer(&raw);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return KitImageFromBytes(Bytes(raw.begin(), raw.end()));
+}
+
+QImage FullRepaint(Handle window_id) {
+  auto live = kit::FindWindow(window_id);
+  live->InvalidateAll();
+  return live->Render().copy();
+}
+
+// Where the two pictures first differ, for the failure message.
+std::string FirstDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) != b.pixel(x, y)) return QString::asprintf("(%d, %d)", x, y).toStdString();
+    }
+  }
+  return "none";
+}
+
+TEST(KitPaint, PartialRepaintsMatchAFullRepaint) {
+  Form form(400, 300);
+  LoadShippedSkin();
+  KitWindow window;
+  window.Create(form.handle(), KitMakeTextStyle(0x1020), MakeWideText("标题 Title"), std::nullopt,
+                0x16F, false, GradientPicture(), 1);
+  window.Visible(true);
+  Clock().Advance(500);
+  const Handle w = window.GetId();
+  // Controls on the corners (cut to the rounded outline), side by side and in the middle.
+  KitLabel corner_label, middle_label;
+  KitButton corner_button, button;
+  KitProgressBar bar;
+  KitSwitch toggle;
+  corner_label.Create(w, KitMakeRect(0, 0, 60, 30), MakeWideText("角"), 1, std::nullopt);
+  corner_button.Create(w, KitMakeRect(330, 250, 70, 50), MakeWideText("按钮"), std::nullopt);
+  button.Create(w, KitMakeRect(100, 120, 100, 40), MakeWideText("按钮"), std::nullopt);
+  middle_label.Create(w, KitMakeRect(200, 120, 90, 40), MakeWideText("标签"), 1, std::nullopt);
+  bar.Create(w, KitMakeRect(20, 200, 360, 30), 100, 0, 40, MakeWideText("进度"), 1, std::nullopt,
+             0xFF7BA5EF, 0xFF6A8ECD, 0x96FFFFFF, 0x96808080, std::nullopt);
+  toggle.Create(w, KitMakeRect(300, 60, 60, 30), std::nullopt, std::nullopt, 1, 1);
+  const QImage full = FullRepaint(w);
+
+  const QRect rects[] = {
+      {0, 0, 12, 12},       // a rounded corner
+      {388, 288, 12, 12},   // the opposite one, under a control
+      {150, 130, 100, 20},  // across two neighbouring controls
+      {0, 100, 400, 3},     // a strip across the whole window and its edges
+      {30, 205, 1, 1},      // one pixel inside a control
+  };
+  for (const QRect& rect : rects) {
+    auto live = kit::FindWindow(w);
+    live->Invalidate(rect);
+    const QImage partial = live->Render().copy();
+    EXPECT_EQ(partial, full) << "after repainting " << rect.x() << "," << rect.y() << " "
+                             << rect.width() << "x" << rect.height() << ": first difference at "
+                             << FirstDifference(partial, full);
+  }
+  // Two repaints of separate places in one go.
+  auto live = kit::FindWindow(w);
+  live->Invalidate(QRect(5, 5, 20, 20));
+  live->Invalidate(QRect(300, 200, 40, 40));
+  EXPECT_EQ(live->Render().copy(), full) << FirstDifference(live->Render(), full);
+}
+
+TEST(KitPaint, BodyFollowsSizeShapeTransparencyAndPicture) {
+  Form form(300, 200);
+  LoadShippedSkin();
+  KitWindow window;
+  window.Create(form.handle(), std::nullopt, MakeWideText(""), std::nullopt, 0x23, false,
+                GradientPicture(), 1);
+  window.Visible(true);
+  Clock().Advance(500);
+  const Handle w = window.GetId();
+  QImage image = FullRepaint(w);
+  EXPECT_EQ(qAlpha(image.pixel(150, 100)), 255);
+  EXPECT_LT(qAlpha(image.pixel(0, 0)), 255);  // a rounded corner
+
+  // Larger: the new area holds the picture, the corners move with the window.
+  form.widget()->resize(420, 260);
+  image = kit_testing::RenderWindow(w);
+  ASSERT_EQ(image.size(), QSize(420, 260));
+  EXPECT_EQ(qAlpha(image.pixel(400, 240)), 255);
+  EXPECT_GT(qBlue(image.pixel(10, 130)), qBlue(image.pixel(400, 130)));  // stretched gradient
+  EXPECT_LT(qAlpha(image.pixel(419, 259)), 255);
+
+  // Maximized, the window is square.
+  form.widget()->showMaximized();
+  QApplication::processEvents();
+  image = kit_testing::RenderWindow(w);
+  EXPECT_EQ(qAlpha(image.pixel(0, 0)), 255);
+  form.widget()->showNormal();
+  QApplication::processEvents();
+  image = kit_testing::RenderWindow(w);
+  EXPECT_LT(qAlpha(image.pixel(0, 0)), 255);
+
+  // Transparency set after the first paint.
+  window.BackgroundTransparency(100);
+  EXPECT_NEAR(qAlpha(kit_testing::RenderWindow(w).pixel(150, 100)), 155, 1);
+
+  // A new picture, once its cross-fade has landed.
+  QImage red(8, 8, QImage::Format_RGB32);
+  red.fill(QColor(220, 0, 0));
+  QByteArray raw;
+  QBuffer buffer(&raw);
+  buffer.open(QIODevice::WriteOnly);
+  red.save(&buffer, "PNG");
+  window.BackgroundTransparency(0);
+  window.SetBackground(Bytes(raw.begin(), raw.end()));
+  Clock().Advance(1000);
+  const QColor centre = kit_testing::RenderWindow(w).pixelColor(150, 100);
+  EXPECT_EQ(centre.red(), 220);
+  EXPECT_EQ(centre.blue(), 0);
+}
+
+TEST(KitPaint, KeptFacesFollowEachControlsState) {
+  Fixture f;
+  const Handle w = f.window.GetId();
+  KitSwitch small_switch, large_switch;
+  KitButton button;
+  KitProgressBar bar;
+  small_switch.Create(w, KitMakeRect(40, 60, 60, 30), std::nullopt, std::nullopt, 0, 1);
+  large_switch.Create(w, KitMakeRect(40, 120, 120, 60), std::nullopt, std::nullopt, 0, 1);
+  button.Create(w, KitMakeRect(200, 60, 100, 36), MakeWideText("按钮"), std::nullopt);
+  bar.Create(w, KitMakeRect(200, 120, 300, 24), 100, 0, 20, MakeWideText(""), 1, std::nullopt,
+             0xFF7BA5EF, 0xFF6A8ECD, 0x96FFFFFF, 0x96808080, std::nullopt);
+  // A click leaves the pointer over the switch; the revert takes it away again.
+  const auto click_and_leave = [&](const KitControl& control) {
+    Click(f.input(), CentreOf(control.GetId()));
+    Move(f.input(), QPoint(600, 400));
+  };
+  const auto hover = [](const KitControl& control, bool on) {
+    auto live = kit::FindControl(control.GetId());
+    live->hovered = on;
+    live->StateChanged();
+  };
+  struct Case {
+    const char* name;
+    const KitControl* control;
+    std::function<void()> change, revert;
+  };
+  const Case cases[] = {
+      {"switch turned on", &small_switch, [&] { click_and_leave(small_switch); },
+       [&] { click_and_leave(small_switch); }},
+      // The same state at another size is another face.
+      {"larger switch turned on", &large_switch, [&] { click_and_leave(large_switch); },
+       [&] { click_and_leave(large_switch); }},
+      {"button hovered", &button, [&] { hover(button, true); }, [&] { hover(button, false); }},
+      {"bar moved", &bar, [&] { bar.Position(70); }, [&] { bar.Position(20); }},
+  };
+  for (const Case& c : cases) {
+    const KitRect r = kit_testing::Inspect(c.control->GetId())->window_rect;
+    const QRect area(r.x, r.y, r.width, r.height);
+    const QImage before = FullRepaint(w).copy(area);
+    c.change();
+    Clock().Advance(500);
+    EXPECT_NE(FullRepaint(w).copy(area), before) << c.name;
+    c.revert();
+    Clock().Advance(500);
+    const QImage after = FullRepaint(w).copy(area);
+    EXPECT_EQ(after, before) << c.name << ": first difference at "
+                             << FirstDifference(after, before);
+  }
+  // The larger switch, on, reaches further right than the smaller one's face would.
+  click_and_leave(large_switch);
+  Clock().Advance(500);
+  const QImage on = FullRepaint(w);
+  click_and_leave(large_switch);
+  Clock().Advance(500);
+  EXPECT_NE(on.copy(QRect(100, 120, 60, 60)), FullRepaint(w).copy(QRect(100, 120, 60, 60)));
+}
+
+}  // namespace
