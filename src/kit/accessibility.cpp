@@ -99,6 +99,7 @@ QAccessibleInterface* ChildAt(const std::vector<Node>& nodes, int x, int y) {
 }
 
 int IndexIn(const std::vector<Node>& nodes, const QAccessibleInterface* child);
+QAccessibleInterface* ChildOf(const std::vector<Node>& nodes, int index);
 
 class NodeAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
@@ -128,11 +129,7 @@ class NodeAccessible : public QAccessibleInterface, public QAccessibleActionInte
     return QAccessible::queryAccessibleInterface(control->window->surface.data());
   }
   int childCount() const override { return static_cast<int>(Children().size()); }
-  QAccessibleInterface* child(int index) const override {
-    const auto nodes = Children();
-    if (index < 0 || index >= static_cast<int>(nodes.size())) return nullptr;
-    return InterfaceOf(nodes[static_cast<std::size_t>(index)]);
-  }
+  QAccessibleInterface* child(int index) const override { return ChildOf(Children(), index); }
   int indexOfChild(const QAccessibleInterface* child) const override {
     return IndexIn(Children(), child);
   }
@@ -320,6 +317,11 @@ int IndexIn(const std::vector<Node>& nodes, const QAccessibleInterface* child) {
   return -1;
 }
 
+QAccessibleInterface* ChildOf(const std::vector<Node>& nodes, int index) {
+  if (index < 0 || index >= static_cast<int>(nodes.size())) return nullptr;
+  return InterfaceOf(nodes[static_cast<std::size_t>(index)]);
+}
+
 QAccessibleInterface* InterfaceOf(const Node& node) {
   if (!node.control) return nullptr;
   auto& ids = Ids();
@@ -342,11 +344,7 @@ class SurfaceAccessible : public QAccessibleWidget {
   explicit SurfaceAccessible(Surface* surface) : QAccessibleWidget(surface, QAccessible::Client) {}
 
   int childCount() const override { return static_cast<int>(Children().size()); }
-  QAccessibleInterface* child(int index) const override {
-    const auto nodes = Children();
-    if (index < 0 || index >= static_cast<int>(nodes.size())) return nullptr;
-    return InterfaceOf(nodes[static_cast<std::size_t>(index)]);
-  }
+  QAccessibleInterface* child(int index) const override { return ChildOf(Children(), index); }
   int indexOfChild(const QAccessibleInterface* child) const override {
     return IndexIn(Children(), child);
   }

@@ -1,4 +1,5 @@
 // The splash window: product caption, spinner label, the initialising caption and four timers.
+#include "resources/layout_builders.h"
 #include "resources/program_layouts.h"
 
 using runtime::FormLayout;
@@ -7,23 +8,12 @@ using runtime::UnitLayout;
 
 namespace {
 
-constexpr std::uint32_t kBack = 0x302D2D;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
+using layout_builders::kDarkBack;
+using layout_builders::kWhite;
 
 UnitLayout Label(const char* name, int x, int y, int w, int h, const char* face, int height,
                  const char* caption) {
-  UnitLayout unit;
-  unit.kind = UnitKind::Label;
-  unit.name = name;
-  unit.x = x;
-  unit.y = y;
-  unit.width = w;
-  unit.height = h;
-  unit.font = {face, height, 400};
-  unit.caption = caption;
-  unit.text_color = kWhite;
-  unit.back_color = kBack;
-  return unit;
+  return layout_builders::DarkLabel(name, x, y, w, h, face, height, kWhite, caption);
 }
 
 UnitLayout Timer(const char* name, int interval, const char* on_tick) {
@@ -44,7 +34,7 @@ FormLayout MakeStartForm() {
   form.height = 160;
   form.frameless = true;
   form.visible = true;
-  form.back_color = kBack;
+  form.back_color = kDarkBack;
   form.on_created = "OnStartFormCreated";
   form.on_destroyed = "OnStartFormDestroyed";
   form.units = {

@@ -4,6 +4,7 @@
 
 #include "platform/site_address.h"
 #include "resources/embedded.h"
+#include "resources/layout_builders.h"
 #include "resources/program_layouts.h"
 
 TAMBLIX_DECLARE_EMBEDDED(embedded_terms_agree_unticked_normal_bmp)
@@ -28,35 +29,21 @@ using runtime::UnitLayout;
 
 namespace {
 
-constexpr std::uint32_t kBack = 0x302D2D;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
+using layout_builders::kDarkBack;
+using layout_builders::kWhite;
 constexpr std::uint32_t kGrey = 0xB3B3B3;
 constexpr const char* kFace = "微软雅黑";
 
-UnitLayout Unit(UnitKind kind, const char* name, int x, int y, int w, int h) {
-  UnitLayout unit;
-  unit.kind = kind;
-  unit.name = name;
-  unit.x = x;
-  unit.y = y;
-  unit.width = w;
-  unit.height = h;
-  return unit;
-}
+using layout_builders::UnitAt;
 
 UnitLayout Label(const char* name, int x, int y, int w, int h, std::uint32_t color, int height,
                  const char* caption) {
-  UnitLayout unit = Unit(UnitKind::Label, name, x, y, w, h);
-  unit.text_color = color;
-  unit.back_color = kBack;
-  unit.font = {kFace, height, 400};
-  unit.caption = caption;
-  return unit;
+  return layout_builders::DarkLabel(name, x, y, w, h, kFace, height, color, caption);
 }
 
 UnitLayout GraphicButton(const char* name, int x, int y, int w, int h, EmbeddedBytes normal,
                          EmbeddedBytes hover, EmbeddedBytes pressed, const char* on_click) {
-  UnitLayout unit = Unit(UnitKind::GraphicButton, name, x, y, w, h);
+  UnitLayout unit = UnitAt(UnitKind::GraphicButton, name, x, y, w, h);
   unit.normal_image = normal;
   unit.hover_image = hover;
   unit.pressed_image = pressed;
@@ -76,14 +63,14 @@ FormLayout MakeTermsForm() {
   form.frameless = true;
   form.drag_moves = true;  // it has no title bar to be moved by
   form.visible = false;  // the created handler shows it once its controls are parked
-  form.back_color = kBack;
+  form.back_color = kDarkBack;
   form.on_created = "OnTermsFormCreated";
   form.on_destroyed = "OnTermsFormDestroyed";
 
   // The frame behind the disclaimer.
-  UnitLayout frame = Unit(UnitKind::EditBox, "编辑框1", 24, 88, 328, 200);
+  UnitLayout frame = UnitAt(UnitKind::EditBox, "编辑框1", 24, 88, 328, 200);
   frame.text_color = kGrey;
-  frame.back_color = kBack;
+  frame.back_color = kDarkBack;
   frame.font = {kFace, -12, 400};
   frame.enabled = false;
 
@@ -97,19 +84,19 @@ FormLayout MakeTermsForm() {
   disclaimer.word_wrap = true;
   disclaimer.enabled = false;
 
-  UnitLayout link = Unit(UnitKind::Link, "超级链接框1", 98, 287, 52, 24);
+  UnitLayout link = UnitAt(UnitKind::Link, "超级链接框1", 98, 287, 52, 24);
   link.caption = "许可条款";
   link.text_color = 0xFF0000;
-  link.back_color = kBack;
+  link.back_color = kDarkBack;
   link.font = {kFace, -12, 400};
   link.address = terms_address.c_str();
   link.on_event = "OnTermsLinkClick";
 
-  UnitLayout triangle = Unit(UnitKind::PictureBox, "图片框1", 0, 64, 22, 43);
+  UnitLayout triangle = UnitAt(UnitKind::PictureBox, "图片框1", 0, 64, 22, 43);
   triangle.normal_image = TAMBLIX_EMBEDDED_BYTES(embedded_terms_triangle_bmp);
-  triangle.back_color = kBack;
+  triangle.back_color = kDarkBack;
 
-  UnitLayout panel = Unit(UnitKind::PictureBox, "图片框2", 0, 309, 388, 100);
+  UnitLayout panel = UnitAt(UnitKind::PictureBox, "图片框2", 0, 309, 388, 100);
   panel.back_color = 0x000000;
 
   UnitLayout next = GraphicButton("图形按钮5", 287, 60, 80, 26,
