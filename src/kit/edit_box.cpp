@@ -7,6 +7,7 @@
 
 #include "kit/controls.h"
 #include "kit/window_impl.h"
+#include "platform/stand_in_widths.h"
 #include "platform/threads.h"
 
 namespace kit {
@@ -78,8 +79,7 @@ QString EditBoxControl::Display() const {
 }
 
 qreal EditBoxControl::TextLeft() const {
-  const QFontMetricsF metrics(style.font);
-  const qreal width = metrics.horizontalAdvance(Display());
+  const qreal width = platform::WindowsLikeAdvance(Display(), style.font);
   const qreal inner = rect.width - 2 * kPadding;
   if (width <= inner) {
     const int align = AlignmentOf(style.format);
@@ -94,13 +94,15 @@ QRectF EditBoxControl::CaretRect() const {
   const QFontMetricsF metrics(style.font);
   const QString shown = Display();
   const qreal x =
-      TextLeft() + metrics.horizontalAdvance(shown.left(caret + static_cast<int>(preedit.size())));
+      TextLeft() + platform::WindowsLikeAdvance(
+                       shown.left(caret + static_cast<int>(preedit.size())), style.font);
   const qreal h = metrics.height();
   return QRectF(std::round(x), std::round((rect.height - h) / 2), 1, h);
 }
 
 int EditBoxControl::PositionAt(qreal x) const {
   QTextLayout layout(text, style.font);
+  layout.setFormats(platform::WindowsLikeWidths(text, style.font));
   layout.beginLayout();
   QTextLine line = layout.createLine();
   if (!line.isValid()) {
@@ -133,9 +135,9 @@ void EditBoxControl::Paint(QPainter& painter) {
   const QFontMetricsF metrics(style.font);
   const QString shown = Display();
   const qreal inner = rect.width - 2 * kPadding;
-  if (metrics.horizontalAdvance(shown) > inner) {
-    const qreal caret_x =
-        metrics.horizontalAdvance(shown.left(caret + static_cast<int>(preedit.size())));
+  if (platform::WindowsLikeAdvance(shown, style.font) > inner) {
+    const qreal caret_x = platform::WindowsLikeAdvance(
+        shown.left(caret + static_cast<int>(preedit.size())), style.font);
     if (caret_x - scroll_ > inner) scroll_ = caret_x - inner;
     if (caret_x - scroll_ < 0) scroll_ = caret_x;
   } else {
@@ -149,9 +151,9 @@ void EditBoxControl::Paint(QPainter& painter) {
   const qreal h = metrics.height();
   const qreal top = std::round((rect.height - h) / 2);
   if (SelectionLength() > 0) {
-    const qreal x1 = left + metrics.horizontalAdvance(text.left(SelectionStart()));
-    const qreal x2 =
-        left + metrics.horizontalAdvance(text.left(SelectionStart() + SelectionLength()));
+    const qreal x1 = left + platform::WindowsLikeAdvance(text.left(SelectionStart()), style.font);
+    const qreal x2 = left + platform::WindowsLikeAdvance(
+                                text.left(SelectionStart() + SelectionLength()), style.font);
     painter.fillRect(QRectF(x1, top, x2 - x1, h),
                      focused ? QColor(62, 152, 215, 150) : QColor(120, 140, 170, 110));
   }
@@ -159,8 +161,8 @@ void EditBoxControl::Paint(QPainter& painter) {
   line_style.format = (style.format & ~0x7E0u) | KitTextFormat::Left | KitTextFormat::Top;
   DrawText(painter, QRectF(left, top, 1e6, h), shown, line_style);
   if (!preedit.isEmpty()) {
-    const qreal x1 = left + metrics.horizontalAdvance(text.left(caret));
-    const qreal x2 = x1 + metrics.horizontalAdvance(preedit);
+    const qreal x1 = left + platform::WindowsLikeAdvance(text.left(caret), style.font);
+    const qreal x2 = x1 + platform::WindowsLikeAdvance(preedit, style.font);
     painter.setPen(QPen(style.color, 1, Qt::DashLine));
     painter.drawLine(QPointF(x1, top + h - 0.5), QPointF(x2, top + h - 0.5));
   }

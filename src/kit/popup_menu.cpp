@@ -7,6 +7,7 @@
 #include "kit/controls.h"
 #include "kit/window_impl.h"
 #include "platform/handles.h"
+#include "platform/stand_in_widths.h"
 #include "platform/threads.h"
 
 namespace kit {
@@ -74,7 +75,7 @@ QSize MenuPopup::ContentSize() const {
     height += HeightOf(item);
     if (item.kind != 1) {
       const int text =
-          static_cast<int>(std::ceil(QFontMetricsF(item.style.font).horizontalAdvance(item.text)));
+          static_cast<int>(std::ceil(platform::WindowsLikeAdvance(item.text, item.style.font)));
       width = std::max(width, 12 + kIconSize + 10 + text + 28);
     }
   }

@@ -37,10 +37,10 @@ struct Line {
   QString text;
   qreal width = 0;
   qreal height = 0;
-  qreal ascent = 0;          // from the line's top to its baseline, as set
-  qreal glyph_ascent = 0;    // the same in the face's own line
-  QStaticText glyphs;        // shaped once, drawn many times
-  QList<QGlyphRun> runs;     // instead, when the face's widths are adjusted (origin: line top)
+  qreal ascent = 0;        // from the line's top to its baseline, as set
+  qreal glyph_ascent = 0;  // the same in the face's own line
+  QStaticText glyphs;      // shaped once, drawn many times
+  QList<QGlyphRun> runs;   // instead, when the face's widths are adjusted (origin: line top)
 };
 
 // Line pitch of multi-line captions, in pixel sizes: the faces the layouts were made for set
@@ -72,8 +72,12 @@ std::vector<Line> LayOut(const QString& text, const QFont& font, qreal width, bo
       if (!line.isValid()) break;
       line.setLineWidth(wrap ? std::max<qreal>(width, 1) : 1e6);
       lines.push_back(Line{paragraph.mid(line.textStart(), line.textLength()),
-                           line.naturalTextWidth(), line.height(), line.ascent(), line.ascent(),
-                           QStaticText(), {}});
+                           line.naturalTextWidth(),
+                           line.height(),
+                           line.ascent(),
+                           line.ascent(),
+                           QStaticText(),
+                           {}});
       if (!widths.isEmpty()) lines.back().runs = line.glyphRuns();
     }
     layout.endLayout();
@@ -148,9 +152,9 @@ QImage Halo(const Line& line, const QFont& font, const QColor& colour, qreal sca
                       QString::number(scale, 'f', 3);
   if (const QImage* hit = cache->object(key)) return *hit;
   const QFontMetricsF metrics(font);
-  const QSizeF logical((line.runs.isEmpty() ? metrics.horizontalAdvance(text) : line.width) +
-                           2 * kHaloPad,
-                       metrics.height() + 2 * kHaloPad);
+  const QSizeF logical(
+      (line.runs.isEmpty() ? metrics.horizontalAdvance(text) : line.width) + 2 * kHaloPad,
+      metrics.height() + 2 * kHaloPad);
   const QSize device(static_cast<int>(std::ceil(logical.width() * scale)),
                      static_cast<int>(std::ceil(logical.height() * scale)));
   QImage mask(device, QImage::Format_Alpha8);

@@ -60,4 +60,16 @@ QList<QTextLayout::FormatRange> WindowsLikeWidths(const QString& text, const QFo
   return formats;
 }
 
+qreal WindowsLikeAdvance(const QString& text, const QFont& font) {
+  const QList<QTextLayout::FormatRange> widths = WindowsLikeWidths(text, font);
+  if (widths.isEmpty()) return QFontMetricsF(font).horizontalAdvance(text);
+  QTextLayout layout(text, font);
+  layout.setFormats(widths);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(1e6);
+  layout.endLayout();
+  return line.horizontalAdvance();
+}
+
 }  // namespace platform

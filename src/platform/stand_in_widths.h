@@ -22,4 +22,8 @@ bool StandsInForYaHei(const QFont& font);
 // runs of ASCII blanks, stretch on the runs of Latin. Empty unless `font` stands in for 微软雅黑.
 QList<QTextLayout::FormatRange> WindowsLikeWidths(const QString& text, const QFont& font);
 
+// The advance of `text` on one line with those widths (QFontMetricsF's for any other font), for
+// carets, selections and sizes that must agree with what is drawn.
+qreal WindowsLikeAdvance(const QString& text, const QFont& font);
+
 }  // namespace platform

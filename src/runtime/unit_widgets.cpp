@@ -139,7 +139,8 @@ bool PaintCaption(QLabel* label) {
   if (label->wordWrap()) {
     const QString first_family = font.families().value(0);
     line_height = metrics.lineSpacing();
-    if (first_family == QStringLiteral("微软雅黑")) line_height = std::round(font.pixelSize() * 1.32);
+    if (first_family == QStringLiteral("微软雅黑"))
+      line_height = std::round(font.pixelSize() * 1.32);
     if (first_family == QStringLiteral("宋体")) line_height = std::round(font.pixelSize() * 1.15);
   }
   QTextLayout text_layout(label->text(), font);

@@ -1,10 +1,11 @@
 // Captions in 微软雅黑 drawn with the face that stands in for it get the Windows face's widths:
 // a run of blanks is as wide as the layouts expect, with or without the halo behind the text.
+#include "platform/stand_in_widths.h"
+
 #include <QImage>
 
 #include "kit/kit_internal.h"
 #include "kit_test_support.h"
-#include "platform/stand_in_widths.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ bool InkInColumn(const QImage& image, int x, const QRect& area, QRgb paper) {
   for (int y = area.top(); y <= area.bottom(); ++y) {
     const QRgb p = image.pixel(x, y);
     if (std::abs(qRed(p) - qRed(paper)) + std::abs(qGreen(p) - qGreen(paper)) +
-            std::abs(qBlue(p) - qBlue(paper)) > 90)
+            std::abs(qBlue(p) - qBlue(paper)) >
+        90)
       return true;
   }
   return false;
@@ -49,3 +51,26 @@ TEST(KitStandInWidths, ThirteenBlanksHoldFourCharactersOfTheSameSize) {
 }
 
 }  // namespace
+
+// Carets, selections and menu widths measure with the same widths the text is drawn with.
+TEST(KitStandInWidths, TheMeasuredAdvanceIsWhereTheDrawnTextEnds) {
+  Fixture f;
+  KitLabel label;
+  const QRect area(100, 100, 300, 24);
+  const char* text = "120 BPM  Halvenor";
+  const KitTextStyle style = KitMakeTextStyle(KitTextFormat::Left | KitTextFormat::VCenter,
+                                              std::nullopt, 12, KitMakeArgb(255, 255, 255, 255));
+  ASSERT_EQ(label.Create(f.window.GetId(), KitMakeRect(area.x(), area.y(), area.width(), 24),
+                         MakeWideText(text), 0, style),
+            1);
+  const QImage image =
+      kit_testing::RenderWindow(f.window.GetId()).convertToFormat(QImage::Format_ARGB32);
+  const QRgb paper = image.pixel(90, 90);
+  int last_ink = -1;
+  for (int x = area.left(); x <= area.right(); ++x) {
+    if (InkInColumn(image, x, area, paper)) last_ink = x;
+  }
+  const qreal advance =
+      platform::WindowsLikeAdvance(QString::fromUtf8(text), kit::ResolveStyle(style).font);
+  EXPECT_NEAR(last_ink + 1, area.x() + advance, 2.0);
+}

@@ -1,5 +1,7 @@
 // The face standing in for 微软雅黑 sets the terms window's texts as wide as the layout expects:
 // the title fits its label and the link laid over the blanks of the notice leaves its comma clear.
+#include "platform/stand_in_widths.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,7 +10,6 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/stand_in_widths.h"
 #include "resources/program_layouts.h"
 #include "runtime/unit_widgets.h"
 
@@ -39,7 +40,8 @@ bool Ink(const QImage& image, int x, QRgb paper) {
   for (int y = 0; y < image.height(); ++y) {
     const QRgb p = image.pixel(x, y);
     if (std::abs(qRed(p) - qRed(paper)) + std::abs(qGreen(p) - qGreen(paper)) +
-            std::abs(qBlue(p) - qBlue(paper)) > 60)
+            std::abs(qBlue(p) - qBlue(paper)) >
+        60)
       return true;
   }
   return false;
@@ -125,7 +127,9 @@ TEST(StandInWidths, OnlyAStandInForYaHeiIsAdjusted) {
     bool adjusted;
   } cases[] = {
       {"stand-in", {QString::fromUtf8("微软雅黑"), QStringLiteral("Noto Sans CJK SC")}, true},
-      {"English name", {QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")}, true},
+      {"English name",
+       {QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")},
+       true},
       {"宋体", {QString::fromUtf8("宋体"), QStringLiteral("Noto Serif CJK SC")}, false},
       {"the stand-in by its own name", {QStringLiteral("Noto Sans CJK SC")}, false},
   };
