@@ -36,9 +36,12 @@ void PaintPlainBox(QPainter& painter, const QRectF& box, bool checked, bool hove
 void CheckBoxControl::Paint(QPainter& painter) {
   const QRectF r(0, 0, rect.width, rect.height);
   const bool down = pressed && hovered;
-  const char* state = down ? "按下" : (hovered || pressed) ? "点燃" : "正常";
-  const std::string name = std::string("选择框_") + state + (checked ? "_选中" : "_正常");
-  const QImage picture = SkinImage(name.c_str());
+  // Skin names by state (pressed, lit, normal) and tick.
+  static constexpr const char* kNames[3][2] = {{"选择框_按下_正常", "选择框_按下_选中"},
+                                               {"选择框_点燃_正常", "选择框_点燃_选中"},
+                                               {"选择框_正常_正常", "选择框_正常_选中"}};
+  const int state = down ? 0 : (hovered || pressed) ? 1 : 2;
+  const QImage picture = SkinImage(kNames[state][checked ? 1 : 0]);
   const QRectF box(0, std::round((r.height() - kBoxHeight) / 2), kBoxWidth, kBoxHeight);
   if (!picture.isNull()) {
     painter.drawImage(QPointF(box.left(), std::round((r.height() - picture.height()) / 2)),
