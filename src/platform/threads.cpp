@@ -92,11 +92,18 @@ void UiRoundTrip() {
     if (!s.started || !s.dispatcher) return;
     ticket = ++s.probes_posted;
   }
+  // The UI thread delivers the posted events it finds waiting as one batch, and a loop that a
+  // task of the batch asked to exit returns only once the batch is through. The probe goes
+  // round once more, so it counts only after such a loop has unwound and the code after it ran.
   EnqueueUiTask(
       [&s] {
-        std::lock_guard lock(s.mutex);
-        ++s.probes_done;
-        s.changed.notify_all();
+        EnqueueUiTask(
+            [&s] {
+              std::lock_guard lock(s.mutex);
+              ++s.probes_done;
+              s.changed.notify_all();
+            },
+            false);
       },
       false);
   if (IsUiThread()) {

@@ -28,12 +28,8 @@ inline scenario::Options MainWindowOptions() {
   return options;
 }
 
-// A modal loop that a click ended may still be unwinding when the clock reports the program
-// settled; one more round trip through the UI thread lets the code after it run first.
-inline void SettleAfterModal(Driver& d) {
-  d.OnUi([] {});
-  d.Settle();
-}
+// Settling after a modal loop ended: a plain settle, which waits for the loop to unwind.
+inline void SettleAfterModal(Driver& d) { d.Settle(); }
 
 inline void Answer(Driver& d) {
   d.AnswerMessageBox();

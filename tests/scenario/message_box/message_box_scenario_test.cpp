@@ -35,22 +35,9 @@ Result Show(Driver& d, const Text& text, std::optional<int> style = std::nullopt
   return result;
 }
 
-// The modal loop a click ends may still be unwinding when the clock reports the program settled;
-// one more round trip through the UI thread lets the waiting caller go on first.
-void SettleAfterModal(Driver& d) {
-  d.OnUi([] {});
-  d.Settle();
-}
+void Answer(Driver& d, int button = 0) { d.AnswerMessageBox(button); }
 
-void Answer(Driver& d, int button = 0) {
-  d.AnswerMessageBox(button);
-  SettleAfterModal(d);
-}
-
-void CloseByTitleButton(Driver& d) {
-  d.CloseMessageBoxByTitleButton();
-  SettleAfterModal(d);
-}
+void CloseByTitleButton(Driver& d) { d.CloseMessageBoxByTitleButton(); }
 
 std::vector<unsigned> Beeps(Driver& d) {
   std::vector<unsigned> beeps;
