@@ -7,17 +7,21 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <vector>
 
+#include "core/message_box.h"
 #include "core/program_objects.h"
 #include "kit/kit_testing.h"
 #include "platform/clock.h"
@@ -26,9 +30,6 @@
 #include "platform/threads.h"
 #include "runtime/runtime_testing.h"
 #include "scenario_internal.h"
-
-// The style the open message box was asked for (the message box keeps it program-wide).
-extern int MessageBoxStyle;
 
 namespace scenario {
 namespace {
@@ -87,39 +88,154 @@ Result Query(const std::function<Result()>& call) {
 
 // ---- input on the UI thread ----
 
-void MoveCursorTo(QPoint global) {
-  // The platform's cursor moves and the window under it sees the move, as with a real pointer.
-  QCursor::setPos(global);
-  QCoreApplication::processEvents();
-  // Outside every window only a widget holding the mouse grab still sees it.
-  if (!QGuiApplication::topLevelAt(global)) {
-    if (QWidget* grabber = QWidget::mouseGrabber()) {
-      if (QWindow* window = grabber->window()->windowHandle()) {
-        QTest::lastMouseTimestamp += 1;
-        qt_handleMouseEvent(window, window->mapFromGlobal(QPointF(global)), QPointF(global),
-                            QGuiApplication::mouseButtons(), Qt::NoButton, QEvent::MouseMove,
-                            Qt::NoModifier, QTest::lastMouseTimestamp);
-        QCoreApplication::processEvents();
+// Which top-level window a real pointer hits: the offscreen platform has no stacking and picks
+// the first window it knows at a point, so the harness keeps the order a window manager would.
+// A window goes on top when it is shown or raised; popups lie above windows that stay on top,
+// and those above the rest.
+class WindowStacking : public QObject {
+ public:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange) {
+      auto* widget = qobject_cast<QWidget*>(object);
+      if (widget && widget->isWindow()) {
+        std::erase_if(order_, [widget](const QPointer<QWidget>& known) {
+          return known.isNull() || known == widget;
+        });
+        order_.push_back(widget);
       }
+    }
+    return false;
+  }
+
+  // The top-most shown window whose area holds the point, or nullptr.
+  QWidget* TopAt(QPoint global) const {
+    QWidget* found = nullptr;
+    int found_band = -1;
+    for (const QPointer<QWidget>& widget : order_) {
+      if (!widget || !widget->isVisible() || widget->isMinimized() || !widget->windowHandle() ||
+          !widget->geometry().contains(global)) {
+        continue;
+      }
+      const int band = BandOf(widget);
+      if (band >= found_band) {
+        found = widget;
+        found_band = band;
+      }
+    }
+    return found;
+  }
+
+ private:
+  static int BandOf(const QWidget* widget) {
+    if (widget->windowType() == Qt::Popup || widget->windowType() == Qt::ToolTip) return 2;
+    return widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? 1 : 0;
+  }
+
+  std::vector<QPointer<QWidget>> order_;  // bottom to top
+};
+
+WindowStacking* stacking = nullptr;  // UI thread; lives for the process
+
+QWindow* TopWindowAt(QPoint global) {
+  QWidget* top = stacking ? stacking->TopAt(global) : nullptr;
+  return top ? top->windowHandle() : QGuiApplication::topLevelAt(global);
+}
+
+// Drops the pointer events the offscreen platform sends to windows while it moves its cursor.
+class PlatformPointerFilter : public QObject {
+ public:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Enter:
+      case QEvent::Leave:
+      case QEvent::MouseMove:
+        return qobject_cast<QWindow*>(object) != nullptr;
+      default:
+        return false;
+    }
+  }
+};
+
+void SendMove(QWindow* window, QPoint global) {
+  QTest::lastMouseTimestamp += 1;
+  qt_handleMouseEvent(window, window->mapFromGlobal(QPointF(global)), QPointF(global),
+                      QGuiApplication::mouseButtons(), Qt::NoButton, QEvent::MouseMove,
+                      Qt::NoModifier, QTest::lastMouseTimestamp);
+  QCoreApplication::processEvents();
+}
+
+// The window the pointer is in, when the harness and not the platform told it so: the platform
+// then has a window of its own in mind, and the harness goes on telling windows itself until
+// the two agree again.
+QPointer<QWindow> entered_window;
+bool harness_tells = false;
+
+void MoveCursorTo(QPoint global) {
+  QWindow* top = TopWindowAt(global);
+  const bool platform_agrees = top == QGuiApplication::topLevelAt(global);
+  if (platform_agrees && !harness_tells) {
+    // The platform's cursor moves and the window under it sees the move, as with a real pointer.
+    QCursor::setPos(global);
+    QCoreApplication::processEvents();
+    entered_window = top;
+  } else {
+    // The platform would tell a window lying below (or one the pointer has left): its cursor
+    // moves silently, and the windows hear of it as they would from a real pointer.
+    PlatformPointerFilter filter;
+    QCoreApplication::instance()->installEventFilter(&filter);
+    QCursor::setPos(global);
+    QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&filter);
+    if (top) {
+      // A move from one window's widget into another's leaves the one and enters the other;
+      // only a pointer that is in no window yet needs to enter first.
+      const QWidgetList windows = QApplication::topLevelWidgets();
+      if (std::none_of(windows.begin(), windows.end(), [](const QWidget* window) {
+            return window->isVisible() && window->testAttribute(Qt::WA_UnderMouse);
+          })) {
+        const QPointF local = top->mapFromGlobal(QPointF(global));
+        QEnterEvent enter(local, local, QPointF(global));
+        QCoreApplication::sendEvent(top, &enter);
+      }
+      SendMove(top, global);
+    } else if (entered_window) {
+      QEvent leave(QEvent::Leave);
+      QCoreApplication::sendEvent(entered_window.data(), &leave);
+    }
+    entered_window = top;
+    harness_tells = !platform_agrees;
+  }
+  // Outside every window only a widget holding the mouse grab still sees it.
+  if (!top) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) {
+      if (QWindow* window = grabber->window()->windowHandle()) SendMove(window, global);
     }
   }
 }
 
-// The top-level window that takes input at a point of `widget`.
-QWindow* InputWindow(QWidget* widget) { return widget->window()->windowHandle(); }
+// The window a press went to keeps the pointer until the release, as with an implicit grab.
+QPointer<QWindow> pressed_window;
+
+// The window that takes a press at the point: the one on top there; the widget's own window
+// when no shown window holds the point.
+QWindow* InputWindow(QWidget* widget, QPoint global) {
+  if (QWindow* top = TopWindowAt(global)) return top;
+  return widget->window()->windowHandle();
+}
+
+QPoint LocalIn(QWindow* window, QPoint global) { return window->mapFromGlobal(global); }
 
 void PressAt(QWidget* widget, QPoint global) {
-  QWidget* top = widget->window();
-  if (QWindow* window = InputWindow(widget)) {
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, top->mapFromGlobal(global));
+  if (QWindow* window = InputWindow(widget, global)) {
+    pressed_window = window;
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, LocalIn(window, global));
   }
 }
 
 void ReleaseAt(QWidget* widget, QPoint global) {
-  QWidget* top = widget->window();
-  if (QWindow* window = InputWindow(widget)) {
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, top->mapFromGlobal(global));
-  }
+  QWindow* window = pressed_window ? pressed_window.data() : InputWindow(widget, global);
+  pressed_window = nullptr;
+  if (window) QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, LocalIn(window, global));
 }
 
 enum class Gesture { Click, Hover, Press, Release };
@@ -175,6 +291,14 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+namespace internal {
+void TrackWindowStacking() {
+  if (stacking) return;
+  stacking = new WindowStacking;
+  QCoreApplication::instance()->installEventFilter(stacking);
+}
+}  // namespace internal
 
 // ---- time ----
 

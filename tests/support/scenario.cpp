@@ -202,6 +202,7 @@ void RunScenario(const Options& options, const std::function<void(Driver&)>& bod
   static char name[] = "scenario";
   static char* argv[] = {name, nullptr};
   runtime::StartApplication(argc, argv);
+  TrackWindowStacking();
   runtime_testing::SetDefaultRandomSeed(1);
 
   // The driver starts once the UI thread runs its loop and the start-up has begun.

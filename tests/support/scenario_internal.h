@@ -27,9 +27,15 @@ std::filesystem::path MakeScratchFolder();
 void RemoveScratchFolder(const std::filesystem::path& root);
 // Removes this process's own scratch folder (just before the process ends).
 void RemoveOwnScratchFolder();
-// Waits until no process started from the scratch folder is still running, so their logs are
-// complete.
+// Whether a process that writes into the scratch folder still runs: one started from it, or
+// one whose environment names one of its logs (an opener run through an interpreter).
+bool StandinsRunning(const std::filesystem::path& scratch);
+// Waits until none runs any more, so the logs are complete.
 void WaitForStandins(const std::filesystem::path& scratch);
+
+// Keeps the order in which top-level windows were shown or raised, so the driver's pointer
+// hits the top-most window at a point. UI thread, once the application exists.
+void TrackWindowStacking();
 
 struct ProcessResult {
   bool exited_normally = false;

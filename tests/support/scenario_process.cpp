@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -113,20 +114,50 @@ void PrepareFolders(Scenario& scenario) {
   SetEnv("TAMBLIX_OPEN_LOG", scenario.open_log.string());
 }
 
-void WaitForStandins(const fs::path& scratch) {
-  const std::string root = scratch.string() + "/";
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (;;) {
-    bool running = false;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-      std::error_code error;
-      const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
-      if (!error && exe.string().rfind(root, 0) == 0) {
-        running = true;
-        break;
-      }
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& head) {
+  return text.compare(0, head.size(), head) == 0;
+}
+
+// A process writes into the scenario while it runs from the scratch folder (the companion
+// stand-ins, the xdg-open stand-in) or while its environment names one of the scratch folder's
+// logs: an opener run through an interpreter or from elsewhere on PATH shows only the latter.
+bool WritesInto(const fs::path& process, const std::string& root, const fs::path& self) {
+  std::error_code error;
+  const fs::path exe = fs::read_symlink(process / "exe", error);
+  if (error || exe == self) return false;  // gone, not ours to see, or this test binary
+  if (StartsWith(exe.string(), root)) return true;
+  std::ifstream in(process / "environ", std::ios::binary);
+  for (std::string entry; std::getline(in, entry, '\0');) {
+    for (const char* log : {"TAMBLIX_OPEN_LOG=", "TAMBLIX_START_LOG="}) {
+      if (StartsWith(entry, log) && StartsWith(entry.substr(std::strlen(log)), root)) return true;
     }
-    if (!running || std::chrono::steady_clock::now() > give_up) return;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool StandinsRunning(const fs::path& scratch) {
+  // The kernel shows the canonical path of a process's executable.
+  std::error_code error;
+  const fs::path canonical = fs::weakly_canonical(scratch, error);
+  const std::string root = (error ? scratch : canonical).string() + "/";
+  const std::string given = scratch.string() + "/";
+  const fs::path self = SelfPath();
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    if (WritesInto(entry.path(), root, self) ||
+        (given != root && WritesInto(entry.path(), given, self))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void WaitForStandins(const fs::path& scratch) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (StandinsRunning(scratch) && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }
