@@ -14,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/threads.h"
+#include "resources/layout_builders.h"
 #include "runtime/designer_runtime.h"
 #include "runtime/runtime_testing.h"
 
@@ -55,17 +56,8 @@ inline const runtime::FormLayout& KeepLayout(runtime::FormLayout layout) {
   return layouts.back();
 }
 
-inline runtime::UnitLayout Unit(runtime::UnitKind kind, const char* name, int x, int y, int w,
-                                int h) {
-  runtime::UnitLayout unit;
-  unit.kind = kind;
-  unit.name = name;
-  unit.x = x;
-  unit.y = y;
-  unit.width = w;
-  unit.height = h;
-  return unit;
-}
+// A unit at its place, as the program's own layouts build them.
+inline constexpr auto Unit = &layout_builders::UnitAt;
 
 inline runtime::UnitLayout Timer(const char* name, int interval, const char* routine) {
   runtime::UnitLayout unit = Unit(runtime::UnitKind::Timer, name, 0, 0, 0, 0);
