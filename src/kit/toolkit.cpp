@@ -10,6 +10,7 @@
 
 #include "kit/kit_internal.h"
 #include "platform/threads.h"
+#include "platform/window_system.h"
 
 namespace {
 
@@ -265,16 +266,12 @@ void SetThemeFromImage(const QImage& image) {
 
 namespace {
 constexpr char kOpacityProperty[] = "kitWindowOpacity";
-bool OpacityUnsupported() {
-  static const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
-  return offscreen;
-}
 }  // namespace
 
 void SetWindowOpacity(QWidget* window, qreal opacity) {
   if (!window) return;
   opacity = std::clamp<qreal>(opacity, 0.0, 1.0);
-  if (OpacityUnsupported()) {
+  if (platform::HeadlessWindowSystem()) {
     window->setProperty(kOpacityProperty, opacity);
   } else {
     window->setWindowOpacity(opacity);

@@ -6,7 +6,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -18,6 +17,7 @@
 
 #include "platform/qt_text.h"
 #include "platform/threads.h"
+#include "platform/window_system.h"
 
 namespace platform {
 namespace {
@@ -29,16 +29,8 @@ Text WithoutTrailingSlash(Text folder) {
   return folder;
 }
 
-// Platforms for tests and headless runs have no desktop services: Qt declines there with a
-// warning on every address.
-bool HasDesktopServices() {
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
-  const QString platform = QGuiApplication::platformName();
-  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-}
-
 bool OpenWithDesktop(const QUrl& url) {
-  if (CallOnUi<bool>([&] { return HasDesktopServices() && QDesktopServices::openUrl(url); })) {
+  if (CallOnUi<bool>([&] { return !HeadlessWindowSystem() && QDesktopServices::openUrl(url); })) {
     return true;
   }
   // Where Qt has no desktop services, or they decline, the desktop's opener is what they would

@@ -1,6 +1,5 @@
 // Loading, showing and closing designer windows; their routines, handles and the message loop.
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "platform/handles.h"
 #include "platform/qt_text.h"
 #include "platform/threads.h"
+#include "platform/window_system.h"
 #include "resources/embedded.h"
 #include "runtime/runtime_internal.h"
 #include "runtime/runtime_testing.h"
@@ -40,14 +40,6 @@ std::map<FormId, std::unique_ptr<FormInstance>>& Forms() {
 
 QEventLoop* message_loop = nullptr;
 std::map<FormId, QEventLoop*> modal_loops;
-
-// Qt's offscreen and minimal platforms cannot show a window's opacity and warn on every change;
-// there the value is only kept for reading back.
-bool PlatformShowsOpacity() {
-  static const bool shows = QGuiApplication::platformName() != QLatin1String("offscreen") &&
-                            QGuiApplication::platformName() != QLatin1String("minimal");
-  return shows;
-}
 
 int LiveFormCount() {
   int count = 0;
@@ -331,7 +323,8 @@ void SetWindowTransparency(Handle window, int alpha) {
     if (!widget || !widget->isWindow()) return;
     const int value = std::clamp(alpha, 0, 255);
     widget->setProperty("tamblixAlpha", value);
-    if (PlatformShowsOpacity()) widget->setWindowOpacity(value / 255.0);
+    // Without a window system to show it, the value is only kept for reading back.
+    if (!platform::HeadlessWindowSystem()) widget->setWindowOpacity(value / 255.0);
   });
 }
 
