@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <map>
 
