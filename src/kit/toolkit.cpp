@@ -226,8 +226,8 @@ Style ResolveStyle(const KitOptionalStyle& given) {
     }
   }
   QFont font(face);
-  // Named first, so the text drawing gives a stand-in face the widths of the Windows one.
-  if (yahei) font.setFamilies({QString::fromUtf8("微软雅黑"), face});
+  // Named after the face that draws, so the text drawing gives a stand-in the Windows face's widths.
+  if (yahei) font.setFamilies({face, QString::fromUtf8("微软雅黑")});
   const int size = s.size.value_or(12);
   font.setPixelSize(size > 0 ? size : 12);
   font.setBold(style.format & KitTextFormat::Bold);

@@ -1,11 +1,13 @@
 #include "runtime/unit_widgets.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "platform/handles.h"
@@ -15,14 +17,38 @@
 namespace runtime::detail {
 namespace {
 
+// The installed face that stands for a Windows face the layouts name, or empty when the
+// Windows face itself is installed or nothing stands for it. Looked up once: faces of these names
+// are not added while the program runs.
+QString InstalledStandIn(const Text& face) {
+  static const auto stand_ins = [] {
+    const QStringList installed = QFontDatabase::families();
+    auto first_installed = [&](std::initializer_list<QString> faces) {
+      if (installed.contains(*faces.begin(), Qt::CaseInsensitive)) return QString();
+      for (const QString& name : faces) {
+        if (installed.contains(name, Qt::CaseInsensitive)) return name;
+      }
+      return QString();
+    };
+    return std::pair<QString, QString>(
+        first_installed({QString::fromUtf8("微软雅黑"), QStringLiteral("Microsoft YaHei"),
+                         QStringLiteral("Noto Sans CJK SC")}),
+        first_installed({QString::fromUtf8("宋体"), QStringLiteral("SimSun"),
+                         QStringLiteral("Noto Serif CJK SC")}));
+  }();
+  if (face == "微软雅黑") return stand_ins.first;
+  if (face == "宋体") return stand_ins.second;
+  return {};
+}
+
 // The runtime's own face for units designed without one, and the Linux faces that stand in for
-// the Windows ones the layouts name.
+// the Windows ones the layouts name: the installed one first, the design face after it
+// (platform::DesignFamily).
 QStringList FaceFamilies(const Text& face) {
+  const QString stand_in = InstalledStandIn(face);
+  if (!stand_in.isEmpty()) return {stand_in, platform::ToQString(face)};
   QStringList families;
   if (!face.empty()) families << platform::ToQString(face);
-  if (face == "微软雅黑")
-    families << QStringLiteral("Microsoft YaHei") << QStringLiteral("Noto Sans CJK SC");
-  if (face == "宋体") families << QStringLiteral("SimSun") << QStringLiteral("Noto Serif CJK SC");
   families << QStringLiteral("Noto Sans CJK SC");
   return families;
 }
@@ -137,11 +163,11 @@ bool PaintCaption(QLabel* label) {
   const QFontMetricsF metrics(font);
   qreal line_height = metrics.height();
   if (label->wordWrap()) {
-    const QString first_family = font.families().value(0);
+    const QString design_family = platform::DesignFamily(font);
     line_height = metrics.lineSpacing();
-    if (first_family == QStringLiteral("微软雅黑"))
+    if (design_family == QStringLiteral("微软雅黑"))
       line_height = std::round(font.pixelSize() * 1.32);
-    if (first_family == QStringLiteral("宋体")) line_height = std::round(font.pixelSize() * 1.15);
+    if (design_family == QStringLiteral("宋体")) line_height = std::round(font.pixelSize() * 1.15);
   }
   QTextLayout text_layout(label->text(), font);
   text_layout.setFormats(widths);

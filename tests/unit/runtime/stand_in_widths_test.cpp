@@ -97,7 +97,7 @@ TEST(StandInWidths, BlanksGrowAndLatinNarrowsWhileCjkKeepsItsSize) {
   const QString cjk = QString::fromUtf8("同意许可条款");
   for (int size : {12, 14, 20}) {
     QFont font;
-    font.setFamilies({QString::fromUtf8("微软雅黑"), QStringLiteral("Noto Sans CJK SC")});
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QString::fromUtf8("微软雅黑")});
     font.setPixelSize(size);
     const QString text = QStringLiteral("Halvenor") + cjk + QStringLiteral("   ,");
     QTextLayout plain(text, font), adjusted(text, font);
@@ -126,12 +126,16 @@ TEST(StandInWidths, OnlyAStandInForYaHeiIsAdjusted) {
     QStringList families;
     bool adjusted;
   } cases[] = {
-      {"stand-in", {QString::fromUtf8("微软雅黑"), QStringLiteral("Noto Sans CJK SC")}, true},
+      {"stand-in", {QStringLiteral("Noto Sans CJK SC"), QString::fromUtf8("微软雅黑")}, true},
       {"English name",
-       {QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")},
+       {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Microsoft YaHei")},
        true},
-      {"宋体", {QString::fromUtf8("宋体"), QStringLiteral("Noto Serif CJK SC")}, false},
+      {"宋体", {QStringLiteral("Noto Serif CJK SC"), QString::fromUtf8("宋体")}, false},
       {"the stand-in by its own name", {QStringLiteral("Noto Sans CJK SC")}, false},
+      {"微软雅黑 itself", {QString::fromUtf8("微软雅黑")}, false},
+      {"微软雅黑 itself, stand-in named after it",
+       {QString::fromUtf8("微软雅黑"), QStringLiteral("Noto Sans CJK SC")},
+       false},
   };
   for (const auto& c : cases) {
     QFont font;
