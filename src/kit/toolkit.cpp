@@ -11,6 +11,7 @@
 #include "kit/kit_internal.h"
 #include "platform/threads.h"
 #include "platform/window_system.h"
+#include "platform/windows_faces.h"
 
 namespace {
 
@@ -165,45 +166,33 @@ KitImage KitSkinPicture(const Text& name) {
 
 namespace kit {
 
+namespace {
+// 宋体, or the face that stands for it, installed or not: the last resort of every face.
+QString SongTiFace(const QStringList& installed) {
+  const QString face = platform::InstalledFaceFor(QString::fromUtf8("宋体"), installed);
+  return face.isEmpty() ? QStringLiteral("Noto Serif CJK SC") : face;
+}
+}  // namespace
+
 QImage SkinImage(const char* name) {
   auto it = TheSkin().pictures.find(name);
   return it == TheSkin().pictures.end() ? QImage() : ImageOf(it->second);
 }
 
 DefaultFont ChooseDefaultFont(const QStringList& installed) {
-  // 微软雅黑 itself, or the face that stands for it on Linux.
-  for (const char* face : {"Microsoft YaHei", "微软雅黑", "Noto Sans CJK SC"}) {
-    if (installed.contains(QString::fromUtf8(face), Qt::CaseInsensitive)) {
-      return DefaultFont{"微软雅黑", QString::fromUtf8(face)};
-    }
-  }
-  for (const char* face : {"SimSun", "宋体"}) {
-    if (installed.contains(QString::fromUtf8(face), Qt::CaseInsensitive)) {
-      return DefaultFont{"宋体", QString::fromUtf8(face)};
-    }
-  }
-  return DefaultFont{"宋体", QStringLiteral("Noto Serif CJK SC")};
+  // 微软雅黑 itself, or the face that stands for it on Linux; else 宋体 or its stand-in.
+  const QString yahei = platform::InstalledFaceFor(QString::fromUtf8("微软雅黑"), installed);
+  if (!yahei.isEmpty()) return DefaultFont{"微软雅黑", yahei};
+  return DefaultFont{"宋体", SongTiFace(installed)};
 }
 
 QString FaceForFamily(const QString& family) {
   EnsureFont();
-  const QStringList installed = QFontDatabase::families();
-  auto first_installed = [&](std::initializer_list<const char*> faces, const char* fallback) {
-    for (const char* face : faces) {
-      if (installed.contains(QString::fromUtf8(face), Qt::CaseInsensitive))
-        return QString::fromUtf8(face);
-    }
-    return QString::fromUtf8(fallback);
-  };
-  if (family == QString::fromUtf8("微软雅黑") ||
-      family.compare(QLatin1String("Microsoft YaHei"), Qt::CaseInsensitive) == 0) {
+  if (platform::IsYaHeiName(family)) {
     if (TheDefaults().font.family == "微软雅黑") return TheDefaults().font.face;
-    return first_installed({"SimSun", "宋体"}, "Noto Serif CJK SC");
+    return SongTiFace(QFontDatabase::families());
   }
-  if (family == QString::fromUtf8("宋体") ||
-      family.compare(QLatin1String("SimSun"), Qt::CaseInsensitive) == 0) {
-    return first_installed({"SimSun", "宋体"}, "Noto Serif CJK SC");
-  }
+  if (platform::IsSongTiName(family)) return SongTiFace(QFontDatabase::families());
   return family;
 }
 
@@ -221,8 +210,7 @@ Style ResolveStyle(const KitOptionalStyle& given) {
     const QString family = ToQString(*s.family);
     if (!family.isEmpty()) {
       face = FaceForFamily(family);
-      yahei = yahei && (family == QString::fromUtf8("微软雅黑") ||
-                        family.compare(QLatin1String("Microsoft YaHei"), Qt::CaseInsensitive) == 0);
+      yahei = yahei && platform::IsYaHeiName(family);
     }
   }
   QFont font(face);

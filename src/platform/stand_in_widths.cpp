@@ -7,16 +7,6 @@
 namespace platform {
 namespace {
 
-bool IsYaHeiName(const QString& family) {
-  return family == QString::fromUtf8("微软雅黑") ||
-         family.compare(QLatin1String("Microsoft YaHei"), Qt::CaseInsensitive) == 0;
-}
-
-bool IsWindowsFaceName(const QString& family) {
-  return IsYaHeiName(family) || family == QString::fromUtf8("宋体") ||
-         family.compare(QLatin1String("SimSun"), Qt::CaseInsensitive) == 0;
-}
-
 enum class Run { Other, Blank, Latin };
 
 Run RunOf(QChar c) {
@@ -33,14 +23,6 @@ qreal PixelSizeOf(const QFont& font) {
 }
 
 }  // namespace
-
-QString DesignFamily(const QFont& font) {
-  const QStringList families = font.families();
-  for (const QString& family : families) {
-    if (IsWindowsFaceName(family)) return family;
-  }
-  return families.value(0, font.family());
-}
 
 bool StandsInForYaHei(const QFont& font) {
   return IsYaHeiName(DesignFamily(font)) && !IsYaHeiName(font.families().value(0, font.family()));

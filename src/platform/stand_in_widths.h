@@ -8,21 +8,14 @@
 #include <QString>
 #include <QTextLayout>
 
+#include "platform/windows_faces.h"
+
 namespace platform {
 
 // Blanks are set a third of the pixel size wide, in whole pixels as Windows sets them.
 constexpr double kStandInBlankEm = 1.0 / 3.0;
 // Latin letters, digits and marks are condensed to this QFont stretch; CJK keeps its size.
 constexpr int kStandInLatinStretch = 89;
-
-// A font made for a Windows face that is not installed names the face standing in for it first
-// and the Windows face after it: Qt finds the installed face at once, with no search for one it
-// does not have (a search costs more than the rest of the splash window's first frame), and the
-// drawing still knows which face the layout was made for.
-//
-// The Windows face `font` was made for (微软雅黑, Microsoft YaHei, 宋体 or SimSun, wherever it is
-// named), else its first family.
-QString DesignFamily(const QFont& font);
 
 // True when `font` was made for 微软雅黑 and draws with another face.
 bool StandsInForYaHei(const QFont& font);

@@ -7,37 +7,27 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <utility>
 
 #include "platform/handles.h"
 #include "platform/qt_text.h"
 #include "platform/stand_in_widths.h"
+#include "platform/windows_faces.h"
 
 namespace runtime::detail {
 namespace {
 
-// The installed face that stands for a Windows face the layouts name, or empty when the
-// Windows face itself is installed or nothing stands for it. Looked up once: faces of these names
-// are not added while the program runs.
-QString InstalledStandIn(const Text& face) {
-  static const auto stand_ins = [] {
-    const QStringList installed = QFontDatabase::families();
-    auto first_installed = [&](std::initializer_list<QString> faces) {
-      if (installed.contains(*faces.begin(), Qt::CaseInsensitive)) return QString();
-      for (const QString& name : faces) {
-        if (installed.contains(name, Qt::CaseInsensitive)) return name;
-      }
-      return QString();
-    };
+// The installed face for a Windows face the layouts name, or empty for any other face or when
+// none is installed. Looked up once: faces of these names are not added while the program runs.
+QString InstalledFace(const QString& face) {
+  static const auto installed = [] {
+    const QStringList families = QFontDatabase::families();
     return std::pair<QString, QString>(
-        first_installed({QString::fromUtf8("微软雅黑"), QStringLiteral("Microsoft YaHei"),
-                         QStringLiteral("Noto Sans CJK SC")}),
-        first_installed({QString::fromUtf8("宋体"), QStringLiteral("SimSun"),
-                         QStringLiteral("Noto Serif CJK SC")}));
+        platform::InstalledFaceFor(QString::fromUtf8("微软雅黑"), families),
+        platform::InstalledFaceFor(QString::fromUtf8("宋体"), families));
   }();
-  if (face == "微软雅黑") return stand_ins.first;
-  if (face == "宋体") return stand_ins.second;
+  if (platform::IsYaHeiName(face)) return installed.first;
+  if (platform::IsSongTiName(face)) return installed.second;
   return {};
 }
 
@@ -45,10 +35,11 @@ QString InstalledStandIn(const Text& face) {
 // the Windows ones the layouts name: the installed one first, the design face after it
 // (platform::DesignFamily).
 QStringList FaceFamilies(const Text& face) {
-  const QString stand_in = InstalledStandIn(face);
-  if (!stand_in.isEmpty()) return {stand_in, platform::ToQString(face)};
+  const QString design = platform::ToQString(face);
+  const QString installed = InstalledFace(design);
+  if (!installed.isEmpty() && installed != design) return {installed, design};
   QStringList families;
-  if (!face.empty()) families << platform::ToQString(face);
+  if (!design.isEmpty()) families << design;
   families << QStringLiteral("Noto Sans CJK SC");
   return families;
 }
