@@ -97,6 +97,8 @@ void ForgetSurfaces(FormId form);
 std::shared_ptr<Surface> SurfaceOf(const UnitRef& unit);
 std::shared_ptr<Surface> SurfaceOf(Handle unit);
 void PostRepaint(const std::shared_ptr<Surface>& surface);
+// UI thread: the text writes other threads posted and that have not landed yet, in order.
+void ApplyPostedTextProperties();
 
 // ---- unit widgets ----
 QObject* MakeUnitObject(UnitInstance& unit, QWidget* parent);
