@@ -230,7 +230,7 @@ class NodeAccessible : public QAccessibleInterface, public QAccessibleActionInte
     }
     state.invisible = !control->Shown();
     state.focusable = control->TakesFocus();
-    state.focused = control->window->focus.lock() == control;
+    state.focused = control->window->input.focus.lock() == control;
     state.hotTracked = control->hovered;
     state.pressed = control->pressed && control->hovered;
     if (control->kind == Kind::CheckBox) {
@@ -351,7 +351,7 @@ class SurfaceAccessible : public QAccessibleWidget {
   QAccessibleInterface* childAt(int x, int y) const override { return ChildAt(Children(), x, y); }
   QString text(QAccessible::Text which) const override {
     if (which == QAccessible::Name) {
-      if (auto window = Live()) return window->title;
+      if (auto window = Live()) return window->title_bar.text;
     }
     return QAccessibleWidget::text(which);
   }
