@@ -248,16 +248,7 @@ def instruction_run(session, program, rounds):
         control("--dump")
         control("--zero")
         dumps += 1
-        path = os.path.join(out_dir, f"callgrind.{pid}.{dumps}")
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline:
-            if os.path.exists(path):
-                with open(path) as f:
-                    for line in f:
-                        if line.startswith("totals:"):
-                            return int(line.split()[1])
-            time.sleep(0.2)
-        raise measure.WorkflowError("no callgrind dump")
+        return measure.callgrind_total(os.path.join(out_dir, f"callgrind.{pid}.{dumps}"), program)
 
     figures = {"first_hover": [], "hover_again": [], "page_switch": [], "page_switch_first": []}
     try:
