@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "kit/paint_bands.h"
-#include "kit/window_impl.h"
+#include "kit/internal/paint_bands.h"
+#include "kit/internal/window_impl.h"
 
 namespace kit {
 namespace {

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <functional>
 
-#include "kit/window_impl.h"
+#include "kit/internal/window_impl.h"
 #include "kit_test_support.h"
 
 namespace {
