@@ -109,7 +109,6 @@ void ApplyUnitFont(const UnitInstance& unit);
 // ---- values ----
 QColor ColorFromRef(std::uint32_t colorref);
 QFont MakeFont(const Text& face, int height, int weight);
-QString ToQtPath(const Text& path);
 QImage DecodeImage(const EmbeddedBytes& bytes);
 
 }  // namespace runtime::detail
