@@ -1,6 +1,6 @@
 #pragma once
-#include "core/wide_text.h"
 #include "kit/internal/control_impl.h"
+#include "text/wide_text.h"
 
 namespace kit {
 
