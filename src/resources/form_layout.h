@@ -60,6 +60,9 @@ struct FormLayout {
   bool drag_moves = false;     // a left drag on the window's own background moves it
   const char* title = "";
   bool visible = true;         // shown when loaded
+  // Opacity (0..255) the window is first shown at: where the created routine fades it in, the
+  // fade's first step, so no frame shows it fully opaque before its fade.
+  int first_alpha = 255;
   std::uint32_t back_color = kDefaultColor;  // COLORREF
   const char* on_created = nullptr;    // routine names
   const char* on_destroyed = nullptr;

@@ -33,6 +33,7 @@ FormLayout MakeStartForm() {
   form.width = 460;
   form.height = 160;
   form.frameless = true;
+  form.first_alpha = 0;  // its created routine fades it in from nothing
   form.visible = true;
   form.back_color = kDarkBack;
   form.on_created = "OnStartFormCreated";

@@ -20,6 +20,13 @@
 namespace runtime::detail {
 namespace {
 
+void ApplyWindowAlpha(QWidget* widget, int alpha) {
+  const int value = std::clamp(alpha, 0, 255);
+  widget->setProperty("tamblixAlpha", value);
+  // Without a window system to show it, the value is only kept for reading back.
+  if (!platform::HeadlessWindowSystem()) widget->setWindowOpacity(value / 255.0);
+}
+
 struct Registries {
   std::mutex mutex;
   std::map<FormId, const FormLayout*> layouts;
@@ -81,6 +88,7 @@ FormInstance* BuildForm(FormId id, const FormLayout& layout) {
     widget->setPalette(palette);
   }
   widget->setAutoFillBackground(true);
+  if (layout.first_alpha != 255) ApplyWindowAlpha(widget, layout.first_alpha);
   widget->setProperty("tamblixUnit", true);
   form->widget = widget;
   form->handle = platform::RegisterObject(widget);
@@ -325,10 +333,7 @@ void SetWindowTransparency(Handle window, int alpha) {
   platform::RunOnUi([window, alpha] {
     QWidget* widget = platform::WidgetFromHandle(window);
     if (!widget || !widget->isWindow()) return;
-    const int value = std::clamp(alpha, 0, 255);
-    widget->setProperty("tamblixAlpha", value);
-    // Without a window system to show it, the value is only kept for reading back.
-    if (!platform::HeadlessWindowSystem()) widget->setWindowOpacity(value / 255.0);
+    ApplyWindowAlpha(widget, alpha);
   });
 }
 

@@ -146,6 +146,27 @@ TEST_F(DesignerWindowTest, EventsRunAtTheirMomentsAndBoundRoutinesOnly) {
   EXPECT_TRUE(created_widget.isNull()) << "the window's widget is destroyed after its close";
 }
 
+// A window whose created routine fades it in is first shown at the fade's first step, never
+// fully opaque for a frame.
+TEST_F(DesignerWindowTest, AWindowIsFirstShownAtItsFirstOpacity) {
+  class ShowWatcher : public QObject {
+   public:
+    std::vector<int> alphas;  // the window's opacity at each show
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show && watched == runtime_testing::FormWidgetOf(kTickingForm))
+        alphas.push_back(runtime_testing::WindowAlpha(kTickingForm));
+      return false;
+    }
+  } watcher;
+  runtime::FormLayout faded = TickingForm();
+  faded.first_alpha = 0;
+  RegisterFormLayout(kTickingForm, &KeepLayout(faded));
+  qApp->installEventFilter(&watcher);
+  LoadDesignerWindow(kTickingForm);
+  qApp->removeEventFilter(&watcher);
+  EXPECT_EQ(watcher.alphas, std::vector<int>{0});
+}
+
 TEST_F(DesignerWindowTest, AWindowHiddenAtDesignIsNotShownUntilMadeVisible) {
   current_form = kEventsForm;
   RegisterFormLayout(kEventsForm, &EventsForm(false));
