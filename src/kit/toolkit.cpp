@@ -153,8 +153,6 @@ int KitLoadSkin(const Bytes& database) {
   return result;
 }
 
-const KitSkinStore& KitCurrentSkin() { return TheSkin().store; }
-
 KitImage KitSkinPicture(const Text& name) {
   KitImage picture;
   platform::RunOnUi([&] {

@@ -38,7 +38,5 @@ class KitSkinStore {
   std::int32_t declared_count_ = 0;
   std::vector<Record> records_;
 };
-// The store the toolkit draws from; and the picture of a name after loading (null when the
-// database lacks it).
-const KitSkinStore& KitCurrentSkin();
+// The picture of a name after loading (null when the database lacks it).
 KitImage KitSkinPicture(const Text& name);
