@@ -1,4 +1,4 @@
-#include "kit/kit_testing.h"
+#include "testing/kit_testing.h"
 
 #include "kit/button.h"
 #include "kit/check_box.h"
