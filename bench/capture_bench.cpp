@@ -24,7 +24,7 @@
 #include "capture/capture_window.h"
 #include "kit/kit.h"
 #include "platform/wave_in_device.h"
-#include "platform/wave_in_fake.h"
+#include "testing/wave_in_fake.h"
 #include "resources/program_layouts.h"
 #include "runtime/app_host.h"
 #include "runtime/designer_runtime.h"

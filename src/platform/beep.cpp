@@ -2,6 +2,7 @@
 
 #include <canberra.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -27,12 +28,10 @@ struct BeepPlayer {
   std::mutex mutex;
   std::condition_variable pending;
   std::deque<unsigned> queue;
-  std::vector<unsigned> requested;
   bool running = false;
 
   void Request(unsigned type) {
     std::lock_guard lock(mutex);
-    requested.push_back(type);
     queue.push_back(type);
     if (!running) {
       running = true;
@@ -68,14 +67,15 @@ BeepPlayer& Player() {
   return *player;
 }
 
+std::atomic<void (*)(unsigned)> beep_observer{nullptr};
+
 }  // namespace
 
-void PlayMessageBeep(unsigned type) { Player().Request(type); }
-
-std::vector<unsigned> RequestedBeeps() {
-  BeepPlayer& player = Player();
-  std::lock_guard lock(player.mutex);
-  return player.requested;
+void PlayMessageBeep(unsigned type) {
+  if (auto observer = beep_observer.load()) observer(type);
+  Player().Request(type);
 }
+
+void SetBeepObserver(void (*observer)(unsigned type)) { beep_observer.store(observer); }
 
 }  // namespace platform

@@ -32,16 +32,14 @@ Handle NewHandle() { return next_handle.fetch_add(1); }
 Handle RegisterObject(QObject* object) {
   if (!object) return 0;
   Registry& r = TheRegistry();
+  Handle handle;
   {
+    // One critical section: two threads registering the same object get the same handle.
     std::lock_guard lock(r.mutex);
-    auto known = r.handles.find(object);
-    if (known != r.handles.end()) return known->second;
-  }
-  const Handle handle = NewHandle();
-  {
-    std::lock_guard lock(r.mutex);
+    auto [known, added] = r.handles.try_emplace(object, 0);
+    if (!added) return known->second;
+    handle = known->second = NewHandle();
     r.objects.emplace(handle, object);
-    r.handles.emplace(object, handle);
   }
   QObject::connect(object, &QObject::destroyed, [handle, object] {
     Registry& registry = TheRegistry();

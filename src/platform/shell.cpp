@@ -24,6 +24,12 @@ namespace {
 
 std::atomic<void (*)(int)> process_end_observer{nullptr};
 
+// Set once by a test harness before the program starts; empty: the executable's own folder.
+Text& ProgramFolderOverride() {
+  static Text* folder = new Text;  // never destroyed: threads may read it at process end
+  return *folder;
+}
+
 Text WithoutTrailingSlash(Text folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
@@ -76,7 +82,7 @@ QUrl FileAddress(const Text& path) {
 }  // namespace
 
 Text ProgramFolder() {
-  if (const char* folder = std::getenv("TAMBLIX_PROGRAM_FOLDER"); folder && *folder) {
+  if (const Text& folder = ProgramFolderOverride(); !folder.empty()) {
     return WithoutTrailingSlash(folder);
   }
   // The link's bytes, as the file system holds them: a folder name need not be UTF-8.
@@ -125,6 +131,8 @@ void EndProcessNow(int code) {
   std::fflush(nullptr);
   _exit(code);
 }
+
+void SetProgramFolder(const Text& folder) { ProgramFolderOverride() = folder; }
 
 void SetProcessEndObserver(void (*observer)(int code)) { process_end_observer.store(observer); }
 

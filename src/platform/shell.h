@@ -23,6 +23,9 @@ bool OpenAddress(const Text& address);
 }  // namespace platform
 
 namespace platform {
+// Test harnesses: the program folder to use in place of the executable's (empty: the
+// executable's again). Set before the program starts, never while it runs.
+void SetProgramFolder(const Text& folder);
 // Tests: called with the exit code just before the process ends (EndProcessNow and the end of
 // ExitProgram). Must not touch anything the program may be using.
 void SetProcessEndObserver(void (*observer)(int code));

@@ -4,7 +4,10 @@
 //
 // Notifications (open, data, close) of one device reach the callback in order on a callback
 // thread of the layer: never on the UI thread and never on the audio system's own thread, so the
-// callback may call WaveInAddBuffer (re-queue) without risk of deadlock. Failures are results:
+// callback may call WaveInAddBuffer (re-queue) without risk of deadlock. A callback must never
+// wait on the UI thread (RunOnUi, CallOnUi, a message box): WaveInClose on the UI thread waits
+// for the callback thread, so such a callback deadlocks the close; it posts its window updates
+// with PostToUi instead. Failures are results:
 // an unreachable audio system gives no device, a broken stream simply stops filling buffers.
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +71,7 @@ struct WaveHeaderRecord {
   std::uintptr_t reserved = 0;
 };
 
+// Runs on the layer's callback thread; it must not wait on the UI thread (see above).
 using WaveInCallback = void (*)(WaveInHandle device, std::uint32_t message, std::uintptr_t instance,
                                 std::uintptr_t param1, std::uintptr_t param2);
 

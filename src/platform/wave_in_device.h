@@ -1,6 +1,6 @@
 #pragma once
 // The seam under the wave-in layer: the audio system that records. The program uses
-// PulseAudio (wave_in_pulse.h); tests install a fake (wave_in_fake.h) or a PulseAudio device of
+// PulseAudio (wave_in_pulse.h); tests install a fake (testing/wave_in_fake.h) or a PulseAudio device of
 // their own server.
 #include <chrono>
 #include <cstddef>

@@ -3,4 +3,7 @@
 // the program folder. Called once by main (and by the test harness) before RunProgram.
 namespace runtime {
 void StartApplication(int& argc, char** argv);
+// Test harnesses: file dialogs are Qt's own widgets, never the desktop's (which a test cannot
+// answer).
+void UseWidgetDialogs();
 }  // namespace runtime

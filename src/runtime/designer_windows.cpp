@@ -14,7 +14,6 @@
 #include "platform/window_system.h"
 #include "resources/embedded.h"
 #include "runtime/runtime_internal.h"
-#include "runtime/runtime_testing.h"
 #include "runtime/unit_widgets.h"
 
 namespace runtime::detail {
@@ -348,7 +347,7 @@ void RunMessageLoop() {
   });
 }
 
-namespace runtime_testing {
+namespace runtime::detail {
 
 void StopMessageLoop() {
   platform::RunOnUi([] {
@@ -356,24 +355,4 @@ void StopMessageLoop() {
   });
 }
 
-QWidget* FormWidgetOf(FormId form) {
-  FormInstance* found = FindForm(form);
-  return found ? found->widget.data() : nullptr;
-}
-
-QWidget* UnitWidgetOf(UnitRef unit) {
-  FormInstance* found = FindForm(unit.form);
-  if (!found) return nullptr;
-  if (!unit.unit) return found->widget.data();
-  UnitInstance* u = FindUnit(found, unit.unit);
-  return u ? qobject_cast<QWidget*>(u->object.data()) : nullptr;
-}
-
-int WindowAlpha(FormId form) {
-  FormInstance* found = FindForm(form);
-  if (!found || !found->widget) return 0;
-  const QVariant alpha = found->widget->property("tamblixAlpha");
-  return alpha.isValid() ? alpha.toInt() : 255;
-}
-
-}  // namespace runtime_testing
+}  // namespace runtime::detail

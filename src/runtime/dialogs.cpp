@@ -2,15 +2,21 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <cstdlib>
-#include <cstring>
+#include <atomic>
 
 #include "platform/qt_text.h"
 #include "platform/threads.h"
+#include "runtime/app_host.h"
 #include "runtime/runtime_internal.h"
 #include "runtime/unit_widgets.h"
 
 using namespace runtime::detail;
+
+namespace {
+std::atomic<bool> widget_dialogs{false};
+}  // namespace
+
+void runtime::UseWidgetDialogs() { widget_dialogs.store(true); }
 
 Text OpenCommonDialog(UnitRef dialog) {
   return platform::CallOnUi<Text>([dialog]() -> Text {
@@ -23,10 +29,7 @@ Text OpenCommonDialog(UnitRef dialog) {
                                                      : QFileDialog::AcceptOpen);
     chooser->setFileMode(unit->layout->save_dialog ? QFileDialog::AnyFile
                                                    : QFileDialog::ExistingFile);
-    const char* widget_dialogs = std::getenv("TAMBLIX_WIDGET_DIALOGS");
-    if (widget_dialogs && std::strcmp(widget_dialogs, "1") == 0) {
-      chooser->setOption(QFileDialog::DontUseNativeDialog);
-    }
+    if (widget_dialogs.load()) chooser->setOption(QFileDialog::DontUseNativeDialog);
     const bool chosen = chooser->exec() == QDialog::Accepted;
     if (!chooser) return {};
     Text path;

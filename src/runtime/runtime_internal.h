@@ -7,10 +7,12 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/basic_types.h"
@@ -121,5 +123,11 @@ void ApplyUnitFont(const UnitInstance& unit);
 QColor ColorFromRef(std::uint32_t colorref);
 QFont MakeFont(const Text& face, int height, int weight);
 QImage DecodeImage(const EmbeddedBytes& bytes);
+
+// Seams for test harnesses. Any thread.
+// Makes a running RunMessageLoop return although windows are still loaded.
+void StopMessageLoop();
+// The seed SeedRandom uses when it is given none (nullopt: a fresh random seed).
+void SetDefaultRandomSeed(std::optional<std::uint32_t> seed);
 
 }  // namespace runtime::detail

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "runtime/designer_runtime.h"
-#include "runtime/runtime_testing.h"
+#include "runtime/runtime_internal.h"
 
 namespace {
 
@@ -66,10 +66,10 @@ std::size_t ByteSetLength(const Bytes& bytes) { return bytes.size(); }
 
 Bytes ZeroBytes(std::size_t count) { return Bytes(count, 0); }
 
-namespace runtime_testing {
+namespace runtime::detail {
 void SetDefaultRandomSeed(std::optional<std::uint32_t> seed) {
   RandomState& r = Random();
   std::lock_guard lock(r.mutex);
   r.default_seed = seed;
 }
-}  // namespace runtime_testing
+}  // namespace runtime::detail

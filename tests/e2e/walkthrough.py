@@ -98,7 +98,6 @@ class Program:
         env = display.env()
         env.update(HOME=self.home, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=os.path.join(self.home, "data"),
                    XDG_CONFIG_HOME=os.path.join(self.home, "config"))
-        env.pop("TAMBLIX_PROGRAM_FOLDER", None)
         self.process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         self.sizes_seen = set()

@@ -23,12 +23,13 @@
 
 #include "core/message_box.h"
 #include "core/program_objects.h"
-#include "kit/kit_testing.h"
+#include "testing/kit_testing.h"
 #include "platform/clock.h"
+#include "testing/manual_clock.h"
 #include "platform/qt_text.h"
 #include "platform/shell.h"
 #include "platform/threads.h"
-#include "runtime/runtime_testing.h"
+#include "testing/runtime_testing.h"
 #include "scenario_internal.h"
 
 namespace scenario {

@@ -17,12 +17,14 @@
 #include "app/program.h"
 #include "core/program_objects.h"
 #include "kit/kit.h"
-#include "kit/kit_testing.h"
+#include "testing/beep_recorder.h"
+#include "testing/kit_testing.h"
 #include "platform/clock.h"
+#include "testing/manual_clock.h"
 #include "platform/shell.h"
 #include "platform/threads.h"
 #include "runtime/app_host.h"
-#include "runtime/runtime_testing.h"
+#include "testing/runtime_testing.h"
 #include "scenario_internal.h"
 
 namespace scenario {
@@ -185,7 +187,8 @@ void RunScenario(const Options& options, const std::function<void(Driver&)>& bod
   Scenario& scenario = Current();
   scenario.options = options;
 
-  setenv("TAMBLIX_WIDGET_DIALOGS", "1", 1);
+  runtime::UseWidgetDialogs();
+  platform::RecordBeeps();
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   platform::UseManualClock();
   PrepareFolders(scenario);

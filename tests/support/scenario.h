@@ -21,7 +21,7 @@
 
 #include <QImage>
 
-#include "kit/kit_testing.h"
+#include "testing/kit_testing.h"
 #include "runtime/designer_runtime.h"
 
 namespace scenario {

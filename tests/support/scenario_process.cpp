@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/shell.h"
 #include "scenario_internal.h"
 
 extern char** environ;
@@ -109,7 +110,7 @@ void PrepareFolders(Scenario& scenario) {
   SetEnv("XDG_DATA_HOME", (home / ".local/share").string());
   SetEnv("XDG_CONFIG_HOME", (home / ".config").string());
   SetEnv("PATH", bin.string() + ":" + Env("PATH"));
-  SetEnv("TAMBLIX_PROGRAM_FOLDER", scenario.program_folder.string());
+  platform::SetProgramFolder(scenario.program_folder.string());
   SetEnv("TAMBLIX_START_LOG", scenario.start_log.string());
   SetEnv("TAMBLIX_OPEN_LOG", scenario.open_log.string());
 }

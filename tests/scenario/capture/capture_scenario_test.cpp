@@ -8,7 +8,7 @@
 
 #include "capture_test_support.h"
 #include "platform/handles.h"
-#include "platform/wave_in_fake.h"
+#include "testing/wave_in_fake.h"
 
 using namespace capture_test;
 using platform::FakeWaveInDevice;

@@ -13,7 +13,7 @@
 #include "core/program_objects.h"
 #include "platform/wave_in.h"
 #include "platform/wave_in_device.h"
-#include "runtime/runtime_testing.h"
+#include "testing/runtime_testing.h"
 #include "support/scenario.h"
 
 namespace capture_test {

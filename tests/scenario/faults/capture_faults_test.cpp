@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/wave_in_fake.h"
+#include "testing/wave_in_fake.h"
 #include "scenario/capture/capture_test_support.h"
 
 using namespace capture_test;

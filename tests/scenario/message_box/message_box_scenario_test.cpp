@@ -10,7 +10,7 @@
 
 #include "core/message_box.h"
 #include "core/program_objects.h"
-#include "platform/beep.h"
+#include "testing/beep_recorder.h"
 #include "platform/threads.h"
 #include "resources/embedded_files.h"
 #include "support/scenario.h"

@@ -15,7 +15,7 @@
 #include "platform/clock.h"
 #include "platform/shell.h"
 #include "platform/threads.h"
-#include "runtime/runtime_testing.h"
+#include "testing/runtime_testing.h"
 #include "support/scenario.h"
 #include "welcome/fade_button.h"
 

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/kit_testing.h"
+#include "testing/kit_testing.h"
 #include "platform/clock.h"
+#include "testing/manual_clock.h"
 #include "platform/handles.h"
 #include "resources/embedded_files.h"
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "testing/manual_clock.h"
 #include "platform/threads.h"
 
 namespace {

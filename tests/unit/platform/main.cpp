@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "testing/manual_clock.h"
 #include "platform/threads.h"
 
 int main(int argc, char** argv) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/clock.h"
+#include "testing/manual_clock.h"
 #include "platform/threads.h"
 #include "platform_test_support.h"
 

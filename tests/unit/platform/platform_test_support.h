@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "testing/manual_clock.h"
 #include "platform/threads.h"
 
 namespace platform_test {

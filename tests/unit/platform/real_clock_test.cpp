@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "testing/manual_clock.h"
 #include "platform/threads.h"
 
 namespace {

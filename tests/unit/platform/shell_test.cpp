@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/beep.h"
+#include "testing/beep_recorder.h"
 #include "platform/handles.h"
 #include "platform/shell.h"
 
@@ -130,9 +131,9 @@ TEST_F(ShellTest, OpenAddressRefusesWhatIsNoAddress) {
 }
 
 TEST_F(ShellTest, Folders) {
-  setenv("TAMBLIX_PROGRAM_FOLDER", (Path("prog") + "/").c_str(), 1);
+  platform::SetProgramFolder(Path("prog") + "/");
   EXPECT_EQ(platform::ProgramFolder(), Path("prog"));
-  unsetenv("TAMBLIX_PROGRAM_FOLDER");
+  platform::SetProgramFolder({});
   EXPECT_EQ(platform::ProgramFolder().back() == '/', false);
 
   setenv("XDG_DATA_HOME", Path("data").c_str(), 1);
@@ -207,6 +208,7 @@ TEST(Handles, RegistryFollowsTheObjectsLife) {
 }
 
 TEST(Beep, EveryRequestIsRecordedAndNoneBlocks) {
+  platform::RecordBeeps();
   platform::PlayMessageBeep(0x40);
   platform::PlayMessageBeep(0x10);
   platform::PlayMessageBeep(0x30);

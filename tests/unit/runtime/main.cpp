@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "testing/manual_clock.h"
 #include "runtime/app_host.h"
 
 int main(int argc, char** argv) {

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "testing/manual_clock.h"
 #include "platform/threads.h"
 #include "resources/layout_builders.h"
 #include "runtime/designer_runtime.h"
-#include "runtime/runtime_testing.h"
+#include "testing/runtime_testing.h"
 
 namespace runtime_test {
 

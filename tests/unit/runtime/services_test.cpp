@@ -19,7 +19,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/shell.h"
 #include "resources/embedded_files.h"
+#include "runtime/app_host.h"
 #include "runtime/unit_services.h"
 #include "runtime_test_support.h"
 
@@ -78,11 +80,11 @@ TEST_F(FilesTest, FoldersAndMissingFilesAreNoFiles) {
 }
 
 TEST_F(FilesTest, FoldersOfTheProgramAndTheUser) {
-  setenv("TAMBLIX_PROGRAM_FOLDER", Posix("program").c_str(), 1);
+  platform::SetProgramFolder(Posix("program"));
   setenv("XDG_DATA_HOME", Posix("data").c_str(), 1);
   EXPECT_EQ(ProgramFolder(), Posix("program"));
   EXPECT_EQ(SpecialFolderPath(), Posix("data") + "/tamblix/");
-  unsetenv("TAMBLIX_PROGRAM_FOLDER");
+  platform::SetProgramFolder({});
 }
 
 // What a stand-in program records when it is started: argv, one per line, then a blank line.
@@ -372,7 +374,7 @@ void SaveDialogFromWorker() { Events().Add("save: " + OpenCommonDialog(kSaveDial
 void OpenDialogFromWorker() { Events().Add("open: " + OpenCommonDialog(kOpenDialog)); }
 
 TEST_F(SurfaceTest, CommonDialogsReturnTheChosenPathOrNothing) {
-  setenv("TAMBLIX_WIDGET_DIALOGS", "1", 1);
+  runtime::UseWidgetDialogs();
   QTemporaryDir dir;
   const std::string chosen = dir.path().toStdString() + "/作品.wav";
   std::ofstream(chosen) << "x";

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/wave_in_device.h"
-#include "platform/wave_in_fake.h"
+#include "testing/wave_in_fake.h"
 #include "wave_in_recorder.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "kit/kit_testing.h"
+#include "testing/kit_testing.h"
 
 #include "kit/internal/button.h"
 #include "kit/internal/check_box.h"

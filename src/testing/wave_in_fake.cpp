@@ -1,4 +1,4 @@
-#include "platform/wave_in_fake.h"
+#include "testing/wave_in_fake.h"
 
 namespace platform {
 
