@@ -92,8 +92,14 @@ FormWidget::FormWidget(FormId form) : form_(form) {}
 FormWidget::~FormWidget() { ForgetDestroyedForm(this); }
 
 void FormWidget::closeEvent(QCloseEvent* event) {
+  FormInstance* form = IsLiveFormWidget(this) ? FindLiveForm(form_) : nullptr;
+  if (form && form->layout->on_close_request) {
+    event->ignore();
+    RunRoutine(form->layout->on_close_request);
+    return;
+  }
   event->accept();
-  if (IsLiveFormWidget(this)) CloseForm(form_, true);
+  if (form) CloseForm(form_, true);
 }
 
 void FormWidget::mousePressEvent(QMouseEvent* event) {
