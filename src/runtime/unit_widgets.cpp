@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/handles.h"
+#include "platform/window_system.h"
 #include "platform/qt_text.h"
 #include "platform/stand_in_widths.h"
 #include "platform/windows_faces.h"
@@ -100,6 +101,16 @@ void FormWidget::closeEvent(QCloseEvent* event) {
   }
   event->accept();
   if (form) CloseForm(form_, true);
+}
+
+void FormWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // A resize from outside is not held to the window's maximum size; one beyond the ceiling is
+  // taken back once this event is over.
+  const QSize ceiling = platform::LargestWindowSize();
+  if (width() <= ceiling.width() && height() <= ceiling.height()) return;
+  QMetaObject::invokeMethod(
+      this, [this, ceiling] { resize(size().boundedTo(ceiling)); }, Qt::QueuedConnection);
 }
 
 void FormWidget::mousePressEvent(QMouseEvent* event) {
