@@ -47,7 +47,6 @@ class ComboPopup : public PopupWidget {
   void leaveEvent(QEvent* event) override;
 
  private:
-  QRectF Panel() const;
   QRectF Viewport() const;
   int ContentHeight() const;
   int ItemAt(QPointF point) const;

@@ -14,4 +14,8 @@ bool HeadlessWindowSystem();
 // manager, another program) beyond this is taken back.
 QSize LargestWindowSize();
 
+// Whether see-through pixels of a window show what lies beneath: only where a compositing
+// manager blends windows. Without one (headless, or a plain X11 session) they show black.
+bool TranslucentWindowsShown();
+
 }  // namespace platform

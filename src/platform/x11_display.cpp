@@ -1,21 +1,22 @@
 #include "platform/x11_display.h"
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
+
+#include <X11/Xlib.h>
 
 namespace platform {
 
 Text X11DisplayProblem() {
   static constexpr const char* kNeeds =
       "; the program needs an X11 session, or XWayland under a Wayland desktop";
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) return Text("no X display is set (DISPLAY is empty)") + kNeeds;
-  xcb_connection_t* connection = xcb_connect(display, nullptr);
-  const bool failed = xcb_connection_has_error(connection) != 0;
-  xcb_disconnect(connection);
-  if (!failed) return {};
-  return Text("cannot open the X display \"") + display + "\"" + kNeeds;
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) return Text("no X display is set (DISPLAY is empty)") + kNeeds;
+  Display* display = XOpenDisplay(name);
+  if (display) {
+    XCloseDisplay(display);
+    return {};
+  }
+  return Text("cannot open the X display \"") + name + "\"" + kNeeds;
 }
 
 }  // namespace platform
