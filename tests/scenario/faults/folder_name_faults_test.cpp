@@ -28,12 +28,7 @@ TEST_P(FolderNameFaults, MainWindowFindsItsPicturesDecoderAndCompanions) {
     EXPECT_TRUE(MainWindowView(d).visible);
     EXPECT_TRUE(d.Control(StepButtons[0].GetId()).has_normal_image);
 
-    ChooseStyle(d, 3, "流行");
-    ReadSoundSource(d);
-    d.Advance(8000);
-    AnswerMessage(d, LoadedMessage());
-    GoToPage(d, 4);
-    d.Click(MainButtons[21].GetId());
+    CallUpSoundSourceController(d);
     EXPECT_EQ(StartsOf(d, "Corvane/Corvane.exe"), 1);
     ExpectNoMessage(d);
   });
