@@ -1,4 +1,4 @@
-#include "kit/combo_box.h"
+#include "kit/internal/combo_box.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,7 +7,7 @@
 #include <QWheelEvent>
 
 #include "kit/controls.h"
-#include "kit/window_impl.h"
+#include "kit/internal/window_impl.h"
 #include "platform/threads.h"
 
 namespace kit {

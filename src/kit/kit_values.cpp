@@ -5,7 +5,7 @@
 #include <QImageReader>
 #include <algorithm>
 
-#include "kit/kit_internal.h"
+#include "kit/internal/kit_internal.h"
 #include "platform/code_page.h"
 
 namespace {

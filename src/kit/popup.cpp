@@ -1,4 +1,4 @@
-#include "kit/popup.h"
+#include "kit/internal/popup.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "kit/window_impl.h"
+#include "kit/internal/window_impl.h"
 #include "platform/window_system.h"
 
 namespace kit {

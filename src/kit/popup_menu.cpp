@@ -1,11 +1,11 @@
-#include "kit/popup_menu.h"
+#include "kit/internal/popup_menu.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "kit/controls.h"
-#include "kit/window_impl.h"
+#include "kit/internal/window_impl.h"
 #include "platform/handles.h"
 #include "platform/stand_in_widths.h"
 #include "platform/threads.h"

@@ -9,8 +9,8 @@
 #include <functional>
 #include <set>
 
-#include "kit/gif_box.h"
-#include "kit/window_impl.h"
+#include "kit/internal/gif_box.h"
+#include "kit/internal/window_impl.h"
 #include "kit_test_support.h"
 
 namespace {

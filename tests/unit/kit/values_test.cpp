@@ -2,7 +2,7 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "kit/kit_internal.h"
+#include "kit/internal/kit_internal.h"
 #include "kit_test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "kit/control_impl.h"
+#include "kit/internal/control_impl.h"
 
 namespace kit {
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "kit/internal/inside.h"
 #include "kit/kit_values.h"
 #include "platform/clock.h"
 
