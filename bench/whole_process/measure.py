@@ -283,6 +283,19 @@ def startup_runs(session, program, reference, runs, warmup):
     return summary
 
 
+def callgrind_total(path, binary):
+    """The instruction total of a callgrind dump, once valgrind has written it."""
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        if os.path.exists(path):
+            with open(path) as f:
+                for line in f:
+                    if line.startswith("totals:"):
+                        return int(line.split()[1])
+        time.sleep(0.2)
+    raise WorkflowError(f"no callgrind dump from {binary}")
+
+
 def instructions_to_first_frame(session, binary):
     """Instructions executed until the first frame, counted by valgrind's callgrind: unlike
     times, nearly the same on a busy machine as on a quiet one."""
@@ -299,16 +312,7 @@ def instructions_to_first_frame(session, binary):
             raise WorkflowError(f"no frame from {binary} under valgrind")
         subprocess.run(["callgrind_control", "--dump=first-frame", str(process.pid)],
                        capture_output=True, check=True)
-        path = os.path.join(out_dir, f"callgrind.{process.pid}.1")
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline:
-            if os.path.exists(path):
-                with open(path) as f:
-                    for line in f:
-                        if line.startswith("totals:"):
-                            return int(line.split()[1])
-            time.sleep(0.2)
-        raise WorkflowError(f"no callgrind dump from {binary}")
+        return callgrind_total(os.path.join(out_dir, f"callgrind.{process.pid}.1"), binary)
     finally:
         session.stop(process)
 
