@@ -7,6 +7,7 @@
 #include "kit/internal/window_impl.h"
 #include "platform/handles.h"
 #include "platform/threads.h"
+#include "platform/window_system.h"
 
 using kit::Window;
 
@@ -174,7 +175,7 @@ void KitWindow::Resizable(bool on) {
     if (!live->form) return;
     if (on) {
       live->form->setMinimumSize(kit::kMinimumWindowWidth, kit::kMinimumWindowHeight);
-      live->form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      live->form->setMaximumSize(platform::LargestWindowSize());
     } else {
       live->form->setFixedSize(live->form->size());
     }

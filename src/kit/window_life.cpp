@@ -5,6 +5,7 @@
 
 #include "kit/internal/popup.h"
 #include "kit/internal/window_impl.h"
+#include "platform/window_system.h"
 
 namespace kit {
 namespace {
@@ -57,8 +58,14 @@ class FormWatcher : public QObject {
 
 Window::~Window() = default;
 
-int Window::Width() const { return form ? form->width() : 0; }
-int Window::Height() const { return form ? form->height() : 0; }
+// Never beyond the ceiling, even while a resize past it is being taken back: the frame image
+// has the window's size.
+int Window::Width() const {
+  return form ? std::min(form->width(), platform::LargestWindowSize().width()) : 0;
+}
+int Window::Height() const {
+  return form ? std::min(form->height(), platform::LargestWindowSize().height()) : 0;
+}
 bool Window::IsVisible() const { return alive && form && form->isVisible(); }
 
 void Window::Bind(QWidget* bound_form) {

@@ -78,12 +78,15 @@ const QImage& Window::Render() {
     background.scaled_old = QImage();
     frame.dirty = QRegion(QRect(QPoint(0, 0), logical));
   }
+  // A picture that could not be made is not painted (a painter on it would not be active).
+  if (frame.image.isNull()) return frame.image;
   if (!frame.dirty.isEmpty()) {
     // At a whole pixel ratio the dirty rectangles fall on whole device pixels, and the body is
     // copied into them; otherwise it is painted under the same clip as the rest.
     const bool copy_body = dpr == std::floor(dpr);
     if (copy_body) {
       PrepareBody();
+      if (frame.body.isNull()) return frame.image;
       const int scale = static_cast<int>(dpr);
       for (const QRect& r : frame.dirty) {
         CopyPixels(frame.body, frame.image, QRect(r.topLeft() * scale, r.size() * scale));
@@ -145,6 +148,7 @@ void Window::PrepareBody() {
   frame.body_inputs = inputs;
   if (frame.body.size() != frame.image.size())
     frame.body = QImage(frame.image.size(), QImage::Format_ARGB32_Premultiplied);
+  if (frame.body.isNull()) return;
   frame.body.setDevicePixelRatio(frame.image.devicePixelRatio());
   QPainter painter(&frame.body);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |

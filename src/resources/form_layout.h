@@ -66,6 +66,9 @@ struct FormLayout {
   std::uint32_t back_color = kDefaultColor;  // COLORREF
   const char* on_created = nullptr;    // routine names
   const char* on_destroyed = nullptr;
+  // Runs instead of the close when the window manager asks the window to close (its close
+  // button, Alt+F4); without it such a close closes the window as CloseDesignerWindow does.
+  const char* on_close_request = nullptr;
   std::vector<UnitLayout> units;
 };
 

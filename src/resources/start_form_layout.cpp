@@ -38,6 +38,7 @@ FormLayout MakeStartForm() {
   form.back_color = kDarkBack;
   form.on_created = "OnStartFormCreated";
   form.on_destroyed = "OnStartFormDestroyed";
+  form.on_close_request = "OnStartFormCloseRequest";
   form.units = {
       Label("标签4", 136, 15, 360, 48, "微软雅黑", -24, "Tamblix智能编曲客户端"),
       Label("标签3", 168, 71, 136, 24, "微软雅黑", -16, "Beautiful melody"),

@@ -66,6 +66,8 @@ FormLayout MakeTermsForm() {
   form.back_color = kDarkBack;
   form.on_created = "OnTermsFormCreated";
   form.on_destroyed = "OnTermsFormDestroyed";
+  // The window manager's close takes the path of the window's own close button.
+  form.on_close_request = "OnTermsCloseClick";
 
   // The frame behind the disclaimer.
   UnitLayout frame = UnitAt(UnitKind::EditBox, "编辑框1", 24, 88, 328, 200);

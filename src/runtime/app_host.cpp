@@ -5,6 +5,7 @@
 #include <QTranslator>
 
 #include "platform/threads.h"
+#include "platform/x11_display.h"
 
 namespace runtime {
 
@@ -23,11 +24,22 @@ void LoadQtChineseTexts() {
   }
 }
 
-}  // namespace
-
-void StartApplication(int& argc, char** argv) {
+void ChooseX11UnlessChosen() {
   // Window opacity and positions need X11; on a Wayland desktop this runs through XWayland.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+}  // namespace
+
+Text WindowSystemProblem() {
+  ChooseX11UnlessChosen();
+  // Another platform chosen from outside (offscreen for a headless run) needs no display.
+  if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("xcb"))) return {};
+  return platform::X11DisplayProblem();
+}
+
+void StartApplication(int& argc, char** argv) {
+  ChooseX11UnlessChosen();
   new QApplication(argc, argv);  // lives until the process ends
   QCoreApplication::setApplicationName(QStringLiteral("tamblix"));
   QApplication::setQuitOnLastWindowClosed(false);

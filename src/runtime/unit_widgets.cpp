@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/handles.h"
+#include "platform/window_system.h"
 #include "platform/qt_text.h"
 #include "platform/stand_in_widths.h"
 #include "platform/windows_faces.h"
@@ -92,8 +93,24 @@ FormWidget::FormWidget(FormId form) : form_(form) {}
 FormWidget::~FormWidget() { ForgetDestroyedForm(this); }
 
 void FormWidget::closeEvent(QCloseEvent* event) {
+  FormInstance* form = IsLiveFormWidget(this) ? FindLiveForm(form_) : nullptr;
+  if (form && form->layout->on_close_request) {
+    event->ignore();
+    RunRoutine(form->layout->on_close_request);
+    return;
+  }
   event->accept();
-  if (IsLiveFormWidget(this)) CloseForm(form_, true);
+  if (form) CloseForm(form_, true);
+}
+
+void FormWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // A resize from outside is not held to the window's maximum size; one beyond the ceiling is
+  // taken back once this event is over.
+  const QSize ceiling = platform::LargestWindowSize();
+  if (width() <= ceiling.width() && height() <= ceiling.height()) return;
+  QMetaObject::invokeMethod(
+      this, [this, ceiling] { resize(size().boundedTo(ceiling)); }, Qt::QueuedConnection);
 }
 
 void FormWidget::mousePressEvent(QMouseEvent* event) {

@@ -110,6 +110,14 @@ void OnHandOverTick() {
   WriteProperty(kHandOverTimer, Property::Interval, 0);
 }
 
+// Closed by the window manager before the hand-over: the program ends as the terms window's
+// close would end it, without its marker and with exit code 0.
+void OnStartFormCloseRequest() {
+  CloseDesignerWindow(kStartForm);
+  RemoveFile(StartMarkerPath());
+  ExitProgram(0);
+}
+
 void OnStartFormDestroyed() {
   RemoveFontFromMemory(EmbeddedFontHandle);
   EmbeddedFontHandle = 0;

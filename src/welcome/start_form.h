@@ -15,3 +15,4 @@ void OnSpinnerPauseTick();
 void OnInitDotsTick();
 void OnHandOverTick();
 void OnStartFormDestroyed();
+void OnStartFormCloseRequest();

@@ -7,6 +7,7 @@
 void RegisterWelcomeRoutines() {
   RegisterRoutine("OnStartFormCreated", &OnStartFormCreated);
   RegisterRoutine("OnStartFormDestroyed", &OnStartFormDestroyed);
+  RegisterRoutine("OnStartFormCloseRequest", &OnStartFormCloseRequest);
   RegisterRoutine("OnSpinnerTick", &OnSpinnerTick);
   RegisterRoutine("OnSpinnerPauseTick", &OnSpinnerPauseTick);
   RegisterRoutine("OnInitDotsTick", &OnInitDotsTick);

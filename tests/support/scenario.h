@@ -37,6 +37,7 @@ struct Options {
   bool decoder_present = true;        // "Sorvenna.dll" in the test program folder
   bool companions_present = true;     // stand-in companion programs in the program folder
   bool pictures_present = true;       // the program folder's image/ and Imgs/
+  std::string program_folder_name = "program";  // file-system bytes, need not be UTF-8
 };
 
 struct MessageBoxView {

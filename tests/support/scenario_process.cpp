@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <thread>
 
@@ -73,7 +74,7 @@ void PrepareFolders(Scenario& scenario) {
   const std::string given = Env("TAMBLIX_SCENARIO_ROOT");
   scenario.root = given.empty() ? MakeScratchFolder() : fs::path(given);
   scenario.owns_root = given.empty();
-  scenario.program_folder = scenario.root / "program";
+  scenario.program_folder = scenario.root / scenario.options.program_folder_name;
   fs::create_directories(scenario.program_folder);
 
   const fs::path built = BuiltProgramFolder();
@@ -239,7 +240,11 @@ ProcessResult RunThisBinary(const std::vector<std::string>& arguments,
 std::string EncodeOptions(const Options& options) {
   std::ostringstream text;
   text << static_cast<int>(options.start) << ' ' << options.decoder_present << ' '
-       << options.companions_present << ' ' << options.pictures_present;
+       << options.companions_present << ' ' << options.pictures_present << ' ';
+  // As hex: the name's bytes may be blanks or no UTF-8 at all.
+  for (const unsigned char c : options.program_folder_name) {
+    text << std::hex << std::setw(2) << std::setfill('0') << static_cast<int>(c);
+  }
   return text.str();
 }
 
@@ -249,6 +254,12 @@ Options DecodeOptions(const std::string& text) {
   int start = 0;
   in >> start >> options.decoder_present >> options.companions_present >> options.pictures_present;
   options.start = static_cast<Start>(start);
+  std::string hex;
+  in >> hex;
+  options.program_folder_name.clear();
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    options.program_folder_name += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  }
   return options;
 }
 

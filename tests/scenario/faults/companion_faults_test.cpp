@@ -49,12 +49,7 @@ TEST_P(CompanionFaults, StatusTextsAreSetAllTheSameAndNothingIsReported) {
   RunMainWindow([fault](Driver& d) {
     BreakCompanions(d.ProgramFolder(), fault);
 
-    ChooseStyle(d, 3, "流行");
-    ReadSoundSource(d);
-    d.Advance(8000);
-    AnswerMessage(d, LoadedMessage());
-    GoToPage(d, 4);
-    d.Click(MainButtons[21].GetId());
+    CallUpSoundSourceController(d);
     ExpectNoMessage(d);
     EXPECT_EQ(LabelText(d, 5), "当前音源状态：已调用音源");
 

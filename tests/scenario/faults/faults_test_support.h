@@ -26,6 +26,17 @@ inline void LoadMainWindow(Driver& d) {
   SettleAfterModal(d);
 }
 
+// Reads a sound source in and presses the button that calls up the sound-source controller,
+// "Corvane/Corvane.exe".
+inline void CallUpSoundSourceController(Driver& d) {
+  ChooseStyle(d, 3, "流行");
+  ReadSoundSource(d);
+  d.Advance(8000);
+  AnswerMessage(d, LoadedMessage());
+  GoToPage(d, 4);
+  d.Click(MainButtons[21].GetId());
+}
+
 inline fs::path ScratchRoot(Driver& d) { return fs::path(d.ProgramFolder()).parent_path(); }
 
 }  // namespace faults_test

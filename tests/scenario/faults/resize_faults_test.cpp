@@ -1,7 +1,8 @@
 // The main window at its extreme sizes, reached as a user reaches them: dragging a border or
-// corner as far as it goes, and the maximise and restore title-bar buttons. The layout stays as
-// built, nothing is painted beyond the window, clicks still find their controls, the menu still
-// opens 130 pixels left of the right edge, and the window comes back to its design size.
+// corner as far as it goes, the maximise and restore title-bar buttons, and a resize from
+// outside past every screen. The layout stays as built, nothing is painted beyond the window,
+// clicks still find their controls, the menu still opens 130 pixels left of the right edge, and
+// the window comes back to its design size.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "faults_test_support.h"
+#include "platform/window_system.h"
 
 using namespace faults_test;
 
@@ -225,6 +227,28 @@ TEST(ResizeFaults, MaximisedBorderDoesNotResize) {
     EXPECT_EQ(Geometry(d), maximised);
     RestoreByTitleButton(d);
     EXPECT_EQ(Geometry(d).size(), QSize(kDesignWidth, kDesignHeight));
+  });
+}
+
+// A resize asked for from outside (a window manager, another program) past every screen: the
+// window comes back to the largest screen's size, and its picture never grows beyond it.
+TEST(ResizeFaults, OutsideResizePastTheCeilingIsTakenBack) {
+  RunMainWindow([](Driver& d) {
+    d.Advance(1000);
+    QSize ceiling;
+    d.OnUi([&] {
+      ceiling = platform::LargestWindowSize();
+      QWidget* top = kit_testing::WindowWidget(MainKitWindow->GetId())->window();
+      top->windowHandle()->resize(32767, 32767);
+    });
+    d.Settle();
+    EXPECT_EQ(Geometry(d).size(), ceiling);
+    ExpectPaintedWithinTheWindow(d);
+    ExpectTitleButtonsAtTheRightEdge(d);
+    ExpectNavigationStillHits(d);
+    DragCornerBackToTheDesignSize(d);
+    EXPECT_EQ(Geometry(d).size(), QSize(kDesignWidth, kDesignHeight));
+    ExpectPaintedWithinTheWindow(d);
   });
 }
 

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "runtime/runtime_testing.h"
 #include "welcome/fade_button.h"
 #include "welcome_test_support.h"
 
@@ -148,6 +151,32 @@ TEST(SplashScenario, MarkerFileReplacedAtStartAndDeletedWithTheTermsWindow) {
     d.Settle();
     EXPECT_FALSE(std::filesystem::exists(marker));
   });
+}
+
+// The window manager closes the splash window before the hand-over (its close button, Alt+F4):
+// the program ends with code 0, its clean-up run and its marker gone.
+SCENARIO_CHILD(SplashClosedByTheWindowManager) {
+  AdvanceTo(driver, 1000);
+  std::printf("marker %d %s\n", std::filesystem::exists(MarkerPath(driver)) ? 1 : 0,
+              MarkerPath(driver).c_str());
+  std::fflush(stdout);
+  driver.OnUi([] { runtime_testing::FormWidgetOf(FormId::StartForm)->close(); });
+  driver.Advance(1000);
+  std::printf("still running\n");
+  std::fflush(stdout);
+}
+
+TEST(SplashScenario, WindowManagerCloseEndsTheProgramWithoutItsMarker) {
+  const scenario::ChildResult child = scenario::RunChild("SplashClosedByTheWindowManager");
+  EXPECT_TRUE(child.exited_normally) << child.output;
+  EXPECT_EQ(child.exit_code, 0) << child.output;
+  EXPECT_TRUE(child.cleanup_ran);
+  const auto at = child.output.find("marker 1 ");
+  ASSERT_NE(at, std::string::npos) << child.output;
+  const std::string marker =
+      child.output.substr(at + 9, child.output.find('\n', at) - (at + 9));
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  EXPECT_EQ(child.output.find("still running"), std::string::npos);
 }
 
 }  // namespace

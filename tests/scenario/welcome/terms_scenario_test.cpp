@@ -1,12 +1,16 @@
 // The terms window: slide-in, the agree box and its panel, Next, minimise, close and the link.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "platform/site_address.h"
+#include "runtime/runtime_testing.h"
 #include "welcome/fade_button.h"
 #include "welcome_test_support.h"
 
@@ -148,11 +152,11 @@ TEST(TermsScenario, LinkOpensTheTermsPageOncePerClick) {
 }
 
 // Prints what the parent checks: the marker's path, then the opacity at each fade step.
-SCENARIO_CHILD(CloseButton) {
+void CloseAndReport(Driver& driver, const std::function<void()>& close) {
   AdvanceTo(driver, kTermsSettledMs);
   const Text marker = MarkerPath(driver);
   std::printf("marker %d %s\n", std::filesystem::exists(marker) ? 1 : 0, marker.c_str());
-  driver.ClickUnit(kClose);
+  close();
   for (int step = 1; step <= 17; ++step) {
     driver.Advance(10);
     std::printf("opacity %ld main %d\n", std::lround(driver.Opacity(FormId::TermsForm)),
@@ -164,8 +168,22 @@ SCENARIO_CHILD(CloseButton) {
   std::fflush(stdout);
 }
 
-TEST(TermsScenario, CloseButtonFadesOutThenEndsWithCleanUp) {
-  const scenario::ChildResult child = scenario::RunChild("CloseButton");
+SCENARIO_CHILD(CloseButton) {
+  CloseAndReport(driver, [&] { driver.ClickUnit(kClose); });
+}
+
+// The window manager's close (its close button, Alt+F4) reaches the window as a close event.
+SCENARIO_CHILD(WindowManagerClose) {
+  CloseAndReport(driver, [&] {
+    driver.OnUi([] { runtime_testing::FormWidgetOf(FormId::TermsForm)->close(); });
+  });
+}
+
+class TermsClose : public testing::TestWithParam<const char*> {};
+
+// Its own close button and the window manager's close alike.
+TEST_P(TermsClose, FadesOutThenEndsWithCleanUp) {
+  const scenario::ChildResult child = scenario::RunChild(GetParam());
   EXPECT_TRUE(child.exited_normally) << child.output;
   EXPECT_EQ(child.exit_code, 0) << child.output;
   EXPECT_TRUE(child.cleanup_ran);
@@ -200,5 +218,11 @@ TEST(TermsScenario, CloseButtonFadesOutThenEndsWithCleanUp) {
   EXPECT_EQ(marker_before, 1);
   EXPECT_FALSE(std::filesystem::exists(marker)) << "the terms window's closing deleted it";
 }
+
+INSTANTIATE_TEST_SUITE_P(TermsScenario, TermsClose,
+                         testing::Values("CloseButton", "WindowManagerClose"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 }  // namespace
