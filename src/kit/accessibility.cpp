@@ -72,6 +72,27 @@ QString Spoken(QString text) {
   return text;
 }
 
+// A switch has no caption of its own; it is read by the label that stands just left of it on the
+// same row and page, as a screen reader's user sees the two side by side.
+QString NameBeside(const Control& control) {
+  constexpr int kGap = 8;  // at most this far apart
+  const QRect own = control.WindowRect();
+  const Control* best = nullptr;
+  int best_distance = kGap + 1;
+  for (const auto& other : control.window->controls) {
+    if (!other->alive || other->kind != Kind::Label || other->text.isEmpty()) continue;
+    if (other->page != control.page || other->tab.lock() != control.tab.lock()) continue;
+    const QRect label = other->WindowRect();
+    const int distance = own.left() - (label.right() + 1);
+    const bool same_row = label.top() <= own.bottom() && own.top() <= label.bottom();
+    if (same_row && distance >= 0 && distance < best_distance) {
+      best = other.get();
+      best_distance = distance;
+    }
+  }
+  return best ? Spoken(best->text) : QString();
+}
+
 // A press, a release and the move before them, delivered to the widget like the mouse's own.
 void ClickAt(QWidget* widget, QPoint local) {
   QPointer<QWidget> guard(widget);
@@ -144,6 +165,8 @@ class NodeAccessible : public QAccessibleInterface, public QAccessibleActionInte
       if (control->kind == Kind::Menu && sub_ > 0)
         return Spoken(static_cast<PopupMenuControl&>(*control).items[Sub()].text);
       if (control->kind == Kind::Edit) return {};
+      if (control->kind == Kind::Switch && control->text.isEmpty() && control->window)
+        return NameBeside(*control);
       return Spoken(control->text);
     }
     if (which == QAccessible::Value) {
@@ -178,8 +201,12 @@ class NodeAccessible : public QAccessibleInterface, public QAccessibleActionInte
     switch (control->kind) {
       case Kind::ImageButton:
       case Kind::Button:
-      case Kind::Switch:  // a toggle button: checkable
         return QAccessible::Button;
+      case Kind::Switch:
+        // An on/off toggle. The desktop's accessibility bus knows no toggle among the roles Qt
+        // hands it, and a checkable button reaches it as a plain push button; a check box is
+        // the two-state role that screen readers read with its state.
+        return QAccessible::CheckBox;
       case Kind::Tab:
         return sub_ > 0 ? QAccessible::PageTab : QAccessible::PageTabList;
       case Kind::Label:
@@ -230,7 +257,7 @@ class NodeAccessible : public QAccessibleInterface, public QAccessibleActionInte
     }
     state.invisible = !control->Shown();
     state.focusable = control->TakesFocus();
-    state.focused = control->window->focus.lock() == control;
+    state.focused = control->window->input.focus.lock() == control;
     state.hotTracked = control->hovered;
     state.pressed = control->pressed && control->hovered;
     if (control->kind == Kind::CheckBox) {
@@ -351,7 +378,7 @@ class SurfaceAccessible : public QAccessibleWidget {
   QAccessibleInterface* childAt(int x, int y) const override { return ChildAt(Children(), x, y); }
   QString text(QAccessible::Text which) const override {
     if (which == QAccessible::Name) {
-      if (auto window = Live()) return window->title;
+      if (auto window = Live()) return window->title_bar.text;
     }
     return QAccessibleWidget::text(which);
   }

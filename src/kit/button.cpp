@@ -1,6 +1,5 @@
 #include "kit/button.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -8,6 +7,7 @@
 #include "kit/face_cache.h"
 #include "kit/paint_bands.h"
 #include "kit/window_impl.h"
+#include "platform/files.h"
 #include "platform/shell.h"
 #include "platform/threads.h"
 
@@ -100,10 +100,9 @@ int KitButton::Create(Handle parent, const KitRect& rect, const WideText& captio
     button->image = kit::ImageOf(image);
     button->button_style = button_style.value_or(0);
     // Every button reads the program folder's button picture (its look is not used).
-    QFile file(QString::fromUtf8(platform::ProgramFolder() + "/Imgs/00111[23x23x8BPP].png"));
-    if (file.open(QIODevice::ReadOnly)) {
-      const QByteArray bytes = file.readAll();
-      button->adornment = kit::ImageOf(KitImageFromBytes(Bytes(bytes.begin(), bytes.end())));
+    if (auto bytes =
+            platform::ReadRegularFile(platform::ProgramFolder() + "/Imgs/00111[23x23x8BPP].png")) {
+      button->adornment = kit::ImageOf(KitImageFromBytes(*bytes));
     }
     result = kit::Attach(*this, button, parent, rect, style, visible, disabled);
   });

@@ -130,7 +130,7 @@ std::optional<WindowView> InspectWindow(Handle window_id) {
   WindowView view;
   view.id = window->id;
   view.handle = window->handle;
-  view.title = kit::FromQString(window->title);
+  view.title = kit::FromQString(window->title_bar.text);
   view.created = true;
   view.visible = window->IsVisible();
   if (window->form) {
@@ -139,10 +139,10 @@ std::optional<WindowView> InspectWindow(Handle window_id) {
     view.opacity = kit::WindowOpacity(window->form);
   }
   view.flags = window->flags;
-  view.show_animation = window->show_kind;
-  view.close_animation = window->close_kind;
-  view.has_background = !window->background.isNull();
-  view.window_color = window->window_color.rgba();
+  view.show_animation = window->animation.show_kind;
+  view.close_animation = window->animation.close_kind;
+  view.has_background = !window->background.image.isNull();
+  view.window_color = window->background.window_color.rgba();
   for (const auto& control : window->controls) view.controls.push_back(control->id);
   return view;
 }
@@ -155,11 +155,11 @@ Handle WindowIdForHandle(Handle window_handle) {
 std::optional<KitRect> TitleButtonRect(Handle window_id, int code) {
   auto window = kit::FindWindow(window_id);
   if (!window) return std::nullopt;
-  if (const auto* button = window->FindTitleButton(code)) return ToKitRect(button->rect);
+  if (const auto* button = window->title_bar.Find(code)) return ToKitRect(button->rect);
   // The maximise button reports itself as restore while the window is maximised.
   if (code == KitTitleMaximize || code == KitTitleRestore) {
     const int other = code == KitTitleMaximize ? KitTitleRestore : KitTitleMaximize;
-    if (const auto* button = window->FindTitleButton(other)) return ToKitRect(button->rect);
+    if (const auto* button = window->title_bar.Find(other)) return ToKitRect(button->rect);
   }
   return std::nullopt;
 }

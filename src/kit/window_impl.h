@@ -2,16 +2,20 @@
 // The live side of a KitWindow: the bound designer window, the surface widget that paints
 // every windowless control into one ARGB image and routes input to them, the title bar,
 // background and show/close animations. UI thread only.
+//
+// Window's members are split by the part that owns them; each part's code lives in its own
+// source: window_life.cpp (binding, the designer window's events, destruction),
+// window_painting.cpp, window_background.cpp, window_title_bar.cpp, window_animation.cpp,
+// window_input.cpp; the public KitWindow is in window.cpp.
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
-#include <QWidget>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "kit/control_impl.h"
+#include "kit/surface.h"
 #include "kit/window.h"
 
 namespace kit {
@@ -19,37 +23,98 @@ namespace kit {
 class Window;
 class PopupWidget;
 
+// The smallest size a border drag leaves a resizable window.
+constexpr int kMinimumWindowWidth = 200, kMinimumWindowHeight = 120;
+
 // The slot behind a KitWindow.
 struct WindowState {
   std::shared_ptr<Window> live;
   int background_transparency = 0;
 };
 
-// The child widget over the whole designer window that shows the window's image and takes its
-// input.
-class Surface : public QWidget {
- public:
-  Surface(QWidget* form, std::weak_ptr<Window> window);
-  ~Surface() override;
-  std::shared_ptr<Window> LiveWindow() const { return window_.lock(); }
+// The handler of the title-bar buttons and the hooks that see the window's messages.
+struct WindowCallbacks {
+  KitEventHandler handler = nullptr;
+  KitMessageHook pre_hook = nullptr;
+  KitMessageHook post_hook = nullptr;
+};
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-  void inputMethodEvent(QInputMethodEvent* event) override;
-  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-  void leaveEvent(QEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-  bool focusNextPrevChild(bool) override { return false; }
+// The title text and the buttons of the flag bits, laid out from the right edge.
+struct TitleBar {
+  struct Button {
+    int code = 0;
+    QRect rect;
+  };
+  QString text;
+  Style style;
+  std::vector<Button> buttons;
+  int hover = 0;    // code of the button under the mouse, 0 none
+  int pressed = 0;  // code of the button pressed, 0 none
 
- private:
-  std::weak_ptr<Window> window_;
+  int ButtonAt(QPointF point) const;  // 0 when none
+  const Button* Find(int code) const;
+  // The button's picture for its state (normal, under the mouse, pressed); null when the skin
+  // has none.
+  QImage PictureOf(const Button& button) const;
+};
+
+// The background picture, the one fading out while a new one fades in, and the window colour
+// that fills the window when there is no picture.
+struct Background {
+  QImage image;
+  QImage old_image;           // fading out
+  QImage scaled, scaled_old;  // at the frame's size, made when first drawn
+  qreal fade = 1.0;
+  std::int64_t fade_start = 0;
+  ClockTimer timer;
+  QColor window_color;
+  bool derive_theme = false;  // the theme colour is taken from each new picture
+};
+
+// The window's image and what is still to be painted into it.
+struct FrameCache {
+  QImage image;   // device pixels
+  QRegion dirty;  // logical pixels still to be painted into the image
+  // The body under the title and the controls (the background picture or the window colour
+  // at its transparency, cut to the rounded shape), kept at the image's size and format so
+  // that a repaint starts from a plain copy of it. Made again when one of its inputs changes.
+  struct BodyInputs {
+    QSize size;
+    qreal dpr = 0;
+    qint64 background = 0, old_background = 0;
+    qreal fade = 0;
+    int transparency = 0;
+    bool square = false;
+    QRgb colour = 0;
+    bool operator==(const BodyInputs&) const = default;
+  };
+  QImage body;
+  BodyInputs body_inputs;
+};
+
+// The show and close animations as set, and the one running.
+struct Animations {
+  int show_kind = 0, show_step_ms = 10;
+  int close_kind = 0, close_step_ms = 10;
+  int running = 0;  // KitWindowAnimation running, 0 none
+  bool closing = false;
+  int step = 0;
+  int steps = 0;
+  ClockTimer timer;
+  // Fraction of the window shown by a running animation (1: all).
+  qreal Progress() const;
+};
+
+// Which controls the mouse and keyboard are on, and a window drag or border resize under way.
+struct InputState {
+  std::weak_ptr<Control> hover, pressed, right_pressed, focus;
+  bool drag_to_move = false;
+  bool dragging = false;
+  QPoint drag_offset;
+  bool resizable = false;
+  int resize_edges = 0;
+  QRect resize_start_geometry;
+  QPoint resize_start_point;
 };
 
 class Window : public std::enable_shared_from_this<Window> {
@@ -64,60 +129,33 @@ class Window : public std::enable_shared_from_this<Window> {
   QPointer<Surface> surface;
   QPointer<QObject> watcher;
   bool alive = true;
-
-  QString title;
-  Style title_style;
   std::uint32_t flags = 0;
-  bool derive_theme = false;
-  QImage background;
-  QImage old_background;  // fading out
-  qreal background_fade = 1.0;
-  std::int64_t background_fade_start = 0;
-  ClockTimer background_timer;
-  QColor window_color;
-  KitEventHandler handler = nullptr;
-  KitMessageHook pre_hook = nullptr;
-  KitMessageHook post_hook = nullptr;
-  int show_kind = 0, show_step_ms = 10;
-  int close_kind = 0, close_step_ms = 10;
   bool layered = false;
-  bool drag_to_move = false;
-  bool resizable = false;
-
   std::vector<std::shared_ptr<Control>> controls;  // creation order: later ones on top
 
-  // ---- title bar ----
-  struct TitleButton {
-    int code = 0;
-    QRect rect;
-  };
-  std::vector<TitleButton> title_buttons;
-  int title_hover = 0;
-  int title_pressed = 0;
-  void LayOutTitleButtons();
-  int TitleButtonAt(QPointF point) const;
-  const TitleButton* FindTitleButton(int code) const;
-  void ClickTitleButton(int code);
+  WindowCallbacks callbacks;
+  TitleBar title_bar;
+  Background background;
+  FrameCache frame;
+  Animations animation;
+  InputState input;
+
+  int Width() const;
+  int Height() const;
+  bool IsVisible() const;
+  bool Square() const;  // maximized or full screen: no rounded corners
+
+  // ---- life ----
+  // Puts the surface over `form` and starts watching its events.
+  void Bind(QWidget* form);
+  void FormResized();
+  void FormShown();
+  // The designer window is closing or gone: the destroy message goes to the hook and every
+  // control is reset. `form_dying`: the form is being deleted and must not be touched.
+  void Destroyed(bool form_dying, bool call_hooks = true);
+  void RemoveControl(Control* control);
 
   // ---- painting ----
-  QImage frame;   // the window's image, device pixels
-  QRegion dirty;  // logical pixels still to be painted into the frame
-  QImage scaled_background, scaled_old_background;
-  // The body under the title and the controls (the background picture or the window colour
-  // at its transparency, cut to the rounded shape), kept at the frame's size and format so that
-  // a repaint starts from a plain copy of it. Made again when one of its inputs changes.
-  struct BodyInputs {
-    QSize size;
-    qreal dpr = 0;
-    qint64 background = 0, old_background = 0;
-    qreal fade = 0;
-    int transparency = 0;
-    bool square = false;
-    QRgb colour = 0;
-    bool operator==(const BodyInputs&) const = default;
-  };
-  QImage body;
-  BodyInputs body_inputs;
   void Invalidate(const QRect& rect);
   void InvalidateAll();
   // Brings the frame up to date and returns it.
@@ -126,31 +164,20 @@ class Window : public std::enable_shared_from_this<Window> {
   void PaintFrame(QPainter& painter, const QRegion& region, bool body_copied);
   void PaintBody(QPainter& painter);
   void PrepareBody();
-  bool Square() const;
-  int Width() const;
-  int Height() const;
-  bool IsVisible() const;
+
+  // ---- background ----
   void SetBackground(QImage image, bool fade);
 
+  // ---- title bar ----
+  void LayOutTitleButtons();
+  void ClickTitleButton(int code);
+
   // ---- show and close animations ----
-  int animation = 0;  // KitWindowAnimation running, 0 none
-  bool animation_closing = false;
-  int animation_step = 0;
-  int animation_steps = 0;
-  ClockTimer animation_timer;
   void StartShowAnimation();
   void StartClose();
   void AnimationTick();
-  // Fraction of the window shown by a running animation (1: all).
-  qreal AnimationProgress() const;
 
   // ---- input ----
-  std::weak_ptr<Control> hover, pressed, right_pressed, focus;
-  bool dragging = false;
-  QPoint drag_offset;
-  int resize_edges = 0;
-  QRect resize_start_geometry;
-  QPoint resize_start_point;
   std::shared_ptr<Control> HitTest(QPointF point) const;
   void MousePress(QMouseEvent* event);
   void MouseMove(QMouseEvent* event);
@@ -169,13 +196,8 @@ class Window : public std::enable_shared_from_this<Window> {
   int EdgesAt(QPointF point) const;
   void UpdateCursor(QPointF point);
 
-  // ---- life ----
-  void FormResized();
-  void FormShown();
-  // The designer window is closing or gone: the destroy message goes to the hook and every
-  // control is reset. `form_dying`: the form is being deleted and must not be touched.
-  void Destroyed(bool form_dying, bool call_hooks = true);
-  void RemoveControl(Control* control);
+ private:
+  void StartAnimationTimer(int step_ms);
 };
 
 // ---- the toolkit's registry of live windows, controls and pages ----

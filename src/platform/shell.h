@@ -5,9 +5,13 @@
 #include "platform/basic_types.h"
 
 namespace platform {
-// Folder of the running executable, without a trailing separator (UTF-8).
+// Folders are paths in the file system's bytes, which need not be UTF-8.
+// Folder of the running executable, without a trailing separator.
 Text ProgramFolder();
-// The program's per-user data folder (created when missing), ending with '/'.
+// The program's per-user data folder, ending with '/', under XDG_DATA_HOME or the home folder
+// (relative values are ignored); empty when there is none.
+Text UserDataFolderPath();
+// The same folder, made when missing.
 Text UserDataFolder();
 // Starts the program file directly with this argument vector (never through a shell).
 // A file that is not executable is handed to the desktop opener. True when started.

@@ -1,10 +1,29 @@
 #include "runtime/app_host.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "platform/threads.h"
 
 namespace runtime {
+
+namespace {
+
+// The whole interface is Chinese, so the texts Qt draws itself (file dialogs, edit-box menus,
+// the plain message box's button) are Chinese too, whatever the session's locale. Without the
+// translation installed they stay English.
+void LoadQtChineseTexts() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QStringLiteral("qtbase_zh_CN"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
+}
+
+}  // namespace
 
 void StartApplication(int& argc, char** argv) {
   // Window opacity and positions need X11; on a Wayland desktop this runs through XWayland.
@@ -12,6 +31,7 @@ void StartApplication(int& argc, char** argv) {
   new QApplication(argc, argv);  // lives until the process ends
   QCoreApplication::setApplicationName(QStringLiteral("tamblix"));
   QApplication::setQuitOnLastWindowClosed(false);
+  LoadQtChineseTexts();
   platform::StartUiDispatcher();
 }
 

@@ -176,6 +176,9 @@ void CloseForm(FormId id, bool from_close_event) {
   const bool ui_modal = form->ui_modal;
   const char* on_destroyed = form->layout->on_destroyed;
   RunRoutine(on_destroyed);
+  // Writes posted while the window was open land on it before it goes (a recording device's
+  // close notification titles the window during its destroyed routine).
+  ApplyPostedTextProperties();
   // The routine may have run a loop of its own: find the record again.
   auto found = Forms().find(id);
   if (found != Forms().end() && found->second->widget == widget) {

@@ -1,49 +1,53 @@
 // Files in the program's path form, launching programs and opening addresses.
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 
+#include "platform/files.h"
 #include "platform/qt_text.h"
 #include "platform/shell.h"
-#include "runtime/runtime_internal.h"
+#include "runtime/designer_runtime.h"
 
-namespace runtime::detail {
+namespace {
 
-// Converted to UTF-16 first, so that no byte of a multi-byte character is taken for a '\'.
-QString ToQtPath(const Text& path) {
-  QString converted = platform::ToQString(path);
-  converted.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  return converted;
+Text WithSlashes(Text path) {
+  // A '\' byte is never part of a multi-byte UTF-8 character, so bytes can be replaced as they are.
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
 }
 
-}  // namespace runtime::detail
+// A path in the program's form ("\image\bkg1.jpg" after a folder) as the file system's bytes.
+// The program and data folders keep their own bytes, since Linux allows a '\' in a name; only
+// what follows them has its separators turned into '/'.
+Text FileSystemPath(const Text& path) {
+  for (const Text& folder : {platform::ProgramFolder(), platform::UserDataFolderPath()}) {
+    const bool within = !folder.empty() && path.compare(0, folder.size(), folder) == 0 &&
+                        (path.size() == folder.size() || folder.back() == '/' ||
+                         path[folder.size()] == '/' || path[folder.size()] == '\\');
+    if (within) {
+      return folder + WithSlashes(path.substr(folder.size()));
+    }
+  }
+  return WithSlashes(path);
+}
 
-using runtime::detail::ToQtPath;
+}  // namespace
 
 Text ProgramFolder() { return platform::ProgramFolder(); }
 
 Text SpecialFolderPath() { return platform::UserDataFolder(); }
 
 Bytes ReadFileBytes(const Text& path) {
-  QFile file(ToQtPath(path));
-  if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray data = file.readAll();
-  return Bytes(data.begin(), data.end());
+  return platform::ReadRegularFile(FileSystemPath(path)).value_or(Bytes{});
 }
 
 bool WriteFileBytes(const Text& path, const Bytes& bytes) {
-  QFile file(ToQtPath(path));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const auto size = static_cast<qint64>(bytes.size());
-  return file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
+  return platform::WriteRegularFile(FileSystemPath(path), bytes);
 }
 
-int FileExists(const Text& path) { return QFileInfo(ToQtPath(path)).isFile() ? 1 : 0; }
+int FileExists(const Text& path) { return platform::IsRegularFile(FileSystemPath(path)) ? 1 : 0; }
 
-bool RemoveFile(const Text& path) {
-  const QString file = ToQtPath(path);
-  return QFileInfo(file).isFile() && QFile::remove(file);
-}
+bool RemoveFile(const Text& path) { return platform::RemoveRegularFile(FileSystemPath(path)); }
 
 bool RunFile(const Text& file, const Text&, const Text& parameters, const Text& working_folder,
              int) {
@@ -52,8 +56,7 @@ bool RunFile(const Text& file, const Text&, const Text& parameters, const Text& 
   for (const QString& argument : QProcess::splitCommand(platform::ToQString(parameters))) {
     arguments.push_back(platform::FromQString(argument));
   }
-  return platform::StartProgram(platform::FromQString(ToQtPath(file)), arguments,
-                                platform::FromQString(ToQtPath(working_folder)));
+  return platform::StartProgram(FileSystemPath(file), arguments, FileSystemPath(working_folder));
 }
 
 bool OpenWebAddress(const Text& address) { return platform::OpenAddress(address); }

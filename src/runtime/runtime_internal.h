@@ -97,6 +97,8 @@ void ForgetSurfaces(FormId form);
 std::shared_ptr<Surface> SurfaceOf(const UnitRef& unit);
 std::shared_ptr<Surface> SurfaceOf(Handle unit);
 void PostRepaint(const std::shared_ptr<Surface>& surface);
+// UI thread: the text writes other threads posted and that have not landed yet, in order.
+void ApplyPostedTextProperties();
 
 // ---- unit widgets ----
 QObject* MakeUnitObject(UnitInstance& unit, QWidget* parent);
@@ -107,7 +109,6 @@ void ApplyUnitFont(const UnitInstance& unit);
 // ---- values ----
 QColor ColorFromRef(std::uint32_t colorref);
 QFont MakeFont(const Text& face, int height, int weight);
-QString ToQtPath(const Text& path);
 QImage DecodeImage(const EmbeddedBytes& bytes);
 
 }  // namespace runtime::detail

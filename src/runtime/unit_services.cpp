@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QWidget>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -186,11 +187,41 @@ void SetBoardPixel(UnitRef board, int x, int y, std::uint32_t colorref) {
   PostRepaint(surface);
 }
 
+namespace {
+
+// Text writes posted by threads that must not wait, oldest first. A form's close applies what
+// is still waiting before the form goes, so a write posted while it was open is never lost.
+struct PostedTextWrite {
+  FormId form{};
+  std::string unit;  // copied: the caller's name may not outlive the call
+  bool is_form = false;
+  Property property{};
+  Text value;
+};
+std::mutex posted_writes_mutex;
+std::deque<PostedTextWrite> posted_writes;
+
+}  // namespace
+
 void PostTextProperty(UnitRef unit, Property property, const Text& value) {
-  // The unit's name is copied: the caller's may not outlive the call.
-  const std::string name = unit.unit ? unit.unit : "";
-  const bool is_form = unit.unit == nullptr;
-  platform::PostToUi([form = unit.form, name, is_form, property, value] {
-    WriteTextProperty(UnitRef{form, is_form ? nullptr : name.c_str()}, property, value);
-  });
+  {
+    std::lock_guard lock(posted_writes_mutex);
+    posted_writes.push_back({unit.form, unit.unit ? unit.unit : "", unit.unit == nullptr,
+                             property, value});
+  }
+  platform::PostToUi(&runtime::detail::ApplyPostedTextProperties);
+}
+
+void runtime::detail::ApplyPostedTextProperties() {
+  for (;;) {
+    PostedTextWrite write;
+    {
+      std::lock_guard lock(posted_writes_mutex);
+      if (posted_writes.empty()) return;
+      write = std::move(posted_writes.front());
+      posted_writes.pop_front();
+    }
+    WriteTextProperty(UnitRef{write.form, write.is_form ? nullptr : write.unit.c_str()},
+                      write.property, write.value);
+  }
 }

@@ -54,5 +54,6 @@ void DrawOntoUnit(Handle unit, const Picture& picture);
 // repaint is posted. Colours are COLORREF 0x00BBGGRR; points outside the board are clipped.
 void ClearDrawingBoard(UnitRef board);
 void SetBoardPixel(UnitRef board, int x, int y, std::uint32_t colorref);
-// Any thread, never waits: the text property is written on the UI thread later, in order.
+// Any thread, never waits: the text property is written on the UI thread later, in order, and
+// at the latest when its window closes, while the window still exists.
 void PostTextProperty(UnitRef unit, Property property, const Text& value);

@@ -127,4 +127,39 @@ TEST(AccessibilityScenario, PressingACheckBoxClicksItAndShowsItChecked) {
   });
 }
 
+// A switch has no caption: it is read by the label beside it, as an on/off toggle whose state
+// follows its slide.
+TEST(AccessibilityScenario, SwitchesAreTogglesNamedByTheirLabels) {
+  RunMainWindow([](Driver& d) {
+    d.Click(StepButtons[1].GetId());  // the settings page
+    const struct {
+      const char* name;
+      int index;  // in OptionSwitches
+    } switches[] = {{"NQ-Z智能最佳对拍", 5}, {"NQ-Z智能最佳速度", 6}, {"NQ-Z智能伴奏人声对齐", 7}};
+    for (const auto& toggle : switches) {
+      SCOPED_TRACE(toggle.name);
+      const QRect expected = ScreenRect(d, OptionSwitches[toggle.index].GetId());
+      QAccessibleInterface* found = nullptr;
+      d.OnUi([&] {
+        found = FindNamed(QString::fromUtf8(toggle.name), QAccessible::CheckBox);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->rect(), expected);
+        EXPECT_TRUE(found->state().checkable);
+        EXPECT_FALSE(found->state().checked);
+        ASSERT_NE(found->actionInterface(), nullptr);
+        EXPECT_TRUE(found->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()));
+        QTimer::singleShot(0, qApp, [found] {
+          found->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        });
+      });
+      d.Settle();
+      if (d.MessageBox()) d.AnswerMessageBox();
+      d.Settle();
+      ASSERT_EQ(d.Control(OptionSwitches[toggle.index].GetId()).on, 1);
+      d.OnUi([&] { EXPECT_TRUE(found->state().checked); });
+    }
+  });
+}
+
 }  // namespace

@@ -2,9 +2,12 @@
 // alternation of the two buffers, the stop, the 15-second close and the missing device.
 #include <gmock/gmock.h>
 
+#include <QEvent>
+#include <QStringList>
 #include <memory>
 
 #include "capture_test_support.h"
+#include "platform/handles.h"
 #include "platform/wave_in_fake.h"
 
 using namespace capture_test;
@@ -18,6 +21,17 @@ std::shared_ptr<FakeWaveInDevice> InstallFake(unsigned devices = 1) {
   platform::UseWaveInDevice(fake);
   return fake;
 }
+
+// The titles a window takes, as it takes them (UI thread).
+class TitleRecorder : public QObject {
+ public:
+  QStringList seen;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange)
+      seen.push_back(static_cast<QWidget*>(watched)->windowTitle());
+    return false;
+  }
+};
 
 const Bytes kRamp = BufferOf([](int x) { return x - 1; });       // every high byte 0..255
 const Bytes kFalling = BufferOf([](int x) { return 256 - x; });  // and backwards
@@ -151,6 +165,30 @@ TEST(CaptureWindow, ClosesFifteenSecondsAfterItsOpeningWhicheverWindowIsOpen) {
     d.Advance(5000);  // t = 35 s: the third opening's thread writes late and finds no window
     EXPECT_EQ(StatusText(d), kStatusFromCapture);
     EXPECT_FALSE(d.IsLoaded(FormId::CaptureForm));
+  });
+}
+
+// The window's own close stops the device, whose close notification titles the window while
+// it still exists: the last title it ever shows is the stopped one.
+TEST(CaptureWindow, ItsCloseTitlesTheWindowBeforeItGoes) {
+  RunOnMainWindow([](Driver& d) {
+    auto fake = InstallFake();
+    OpenCaptureWindow(d);
+    std::unique_ptr<TitleRecorder> titles;  // made and used on the UI thread, as its window is
+    d.OnUi([&] {
+      QWidget* window = platform::WidgetFromHandle(DesignerWindowHandle(FormId::CaptureForm));
+      ASSERT_NE(window, nullptr);
+      titles = std::make_unique<TitleRecorder>();
+      window->installEventFilter(titles.get());
+    });
+    d.Advance(kCaptureAutoCloseMs);
+    Sync(d);
+    EXPECT_FALSE(d.IsLoaded(FormId::CaptureForm));
+    d.OnUi([&] {
+      ASSERT_NE(titles, nullptr);
+      EXPECT_THAT(titles->seen, ::testing::ElementsAre(QString(kStoppedTitle)));
+      titles.reset();
+    });
   });
 }
 

@@ -1,5 +1,6 @@
 // The splash cannot write its marker into the per-user folder: the start-up goes on silently,
-// and the later delete leaves whatever stands there alone.
+// and the later delete leaves whatever stands there alone. A link planted at the marker's path
+// is never written through.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -52,6 +53,37 @@ TEST(MarkerFaults, UnwritableMarkerIsNotReportedAndTheTermsWindowFollows) {
       EXPECT_TRUE(fs::exists(kept)) << "the delete of the marker removed a folder's content";
     } else {
       fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+    }
+  });
+}
+
+// A link at the marker's path, to a user's file or to nothing: the file behind it keeps its
+// content, nothing is created where a dangling link points, and the delete at the end takes
+// nothing but what is at the path.
+TEST(MarkerFaults, LinkAtTheMarkerIsNeverWrittenThrough) {
+  scenario::RunScenario({.start = scenario::Start::Nothing}, [](Driver& d) {
+    const fs::path marker(MarkerPath(d));
+    const fs::path precious = marker.parent_path() / "precious.txt";
+    const fs::path dangling_target = marker.parent_path() / "created-through-a-link";
+    std::ofstream(precious) << "user data";
+
+    for (const fs::path& target : {precious, dangling_target}) {
+      SCOPED_TRACE(target.filename().string());
+      fs::remove(marker);
+      fs::create_symlink(target, marker);
+      d.OnUi([] { LoadStartWindow(FormId::StartForm); });
+      d.Settle();
+      d.Advance(kTermsSettledMs);
+      ASSERT_TRUE(d.IsLoaded(FormId::TermsForm));
+      d.OnUi([] {
+        CloseDesignerWindow(FormId::TermsForm);
+        CloseDesignerWindow(FormId::StartForm);
+      });
+      d.Settle();
+      EXPECT_TRUE(fs::is_symlink(marker));
+      EXPECT_FALSE(fs::exists(fs::symlink_status(dangling_target)));
+      std::ifstream in(precious);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "user data");
     }
   });
 }

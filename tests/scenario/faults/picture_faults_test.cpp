@@ -1,5 +1,7 @@
-// Damaged pictures in the program folder: the main window opens and works without them.
+// Damaged pictures in the program folder, and things in their place that are no pictures at
+// all: the main window opens and works without them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <random>
@@ -11,7 +13,14 @@ using namespace faults_test;
 
 namespace {
 
-enum class Damage { FilesMissing, TruncatedToHalf, RandomBytes, FoldersMissing };
+enum class Damage {
+  FilesMissing,
+  TruncatedToHalf,
+  RandomBytes,
+  FoldersMissing,
+  NamedPipes,     // an open waits for a writer that never comes
+  LinksToADevice  // reads without end
+};
 
 struct PictureCase {
   const char* name;
@@ -46,6 +55,14 @@ void DamagePictures(const fs::path& program, Damage damage) {
           for (std::uintmax_t n = 0; n < size; ++n) out.put(static_cast<char>(random() & 0xff));
           break;
         }
+        case Damage::NamedPipes:
+          fs::remove(file);
+          ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+          break;
+        case Damage::LinksToADevice:
+          fs::remove(file);
+          fs::create_symlink("/dev/zero", file);
+          break;
         case Damage::FoldersMissing:
           break;
       }
@@ -94,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PictureCase{"FilesMissing", Damage::FilesMissing},
                     PictureCase{"TruncatedToHalf", Damage::TruncatedToHalf},
                     PictureCase{"RandomBytes", Damage::RandomBytes},
-                    PictureCase{"FoldersMissing", Damage::FoldersMissing}),
+                    PictureCase{"FoldersMissing", Damage::FoldersMissing},
+                    PictureCase{"NamedPipes", Damage::NamedPipes},
+                    PictureCase{"LinksToADevice", Damage::LinksToADevice}),
     [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,6 +141,36 @@ TEST_F(ShellTest, Folders) {
   struct stat info {};
   EXPECT_EQ(stat(user.c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+// The base-directory rules: a relative value is ignored and the next rule holds, down to the
+// account's own home folder.
+TEST_F(ShellTest, UserDataFolderIgnoresRelativePaths) {
+  const passwd* account = getpwuid(getuid());
+  ASSERT_NE(account, nullptr);
+  const std::string account_data = std::string(account->pw_dir) + "/.local/share/tamblix/";
+  struct Row {
+    const char* data_home;  // nullptr: unset
+    const char* home;
+    std::string expected;
+  };
+  const std::string data = Path("data"), home = Path("home");
+  const Row rows[] = {
+      {data.c_str(), home.c_str(), data + "/tamblix/"},
+      {"relative/data", home.c_str(), home + "/.local/share/tamblix/"},
+      {"", home.c_str(), home + "/.local/share/tamblix/"},
+      {nullptr, home.c_str(), home + "/.local/share/tamblix/"},
+      {"relative/data", "relative/home", account_data},
+      {nullptr, "", account_data},
+      {nullptr, nullptr, account_data},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.data_home ? row.data_home : "(unset)") + " " +
+                 (row.home ? row.home : "(unset)"));
+    row.data_home ? setenv("XDG_DATA_HOME", row.data_home, 1) : unsetenv("XDG_DATA_HOME");
+    row.home ? setenv("HOME", row.home, 1) : unsetenv("HOME");
+    EXPECT_EQ(platform::UserDataFolderPath(), row.expected);
+  }
 }
 
 void ObserveEnd(int code) { fprintf(stderr, "ending with %d\n", code); }

@@ -361,6 +361,13 @@ QWidget* OpenTopLevel(const char* class_name) {
   });
 }
 
+bool HasHanCharacter(const QString& text) {
+  for (const QChar c : text) {
+    if (c.script() == QChar::Script_Han) return true;
+  }
+  return false;
+}
+
 void SaveDialogFromWorker() { Events().Add("save: " + OpenCommonDialog(kSaveDialog)); }
 void OpenDialogFromWorker() { Events().Add("open: " + OpenCommonDialog(kOpenDialog)); }
 
@@ -377,6 +384,13 @@ TEST_F(SurfaceTest, CommonDialogsReturnTheChosenPathOrNothing) {
     platform::RunOnUi([&] {
       EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
       EXPECT_TRUE(save->testOption(QFileDialog::DontUseNativeDialog));
+      // Qt's own texts follow the Chinese interface: no "Save" or "Cancel" in English.
+      const auto buttons = save->findChildren<QPushButton*>();
+      ASSERT_FALSE(buttons.isEmpty());
+      for (QPushButton* button : buttons) {
+        if (!button->isVisible()) continue;
+        EXPECT_TRUE(HasHanCharacter(button->text())) << button->text().toStdString();
+      }
       save->reject();
     });
     Clock().Settle();

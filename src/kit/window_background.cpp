@@ -1,0 +1,48 @@
+// The background picture and its cross-fade when it changes.
+#include <algorithm>
+
+#include "kit/window_impl.h"
+
+namespace kit {
+namespace {
+
+constexpr std::int64_t kBackgroundFadeUs = 320'000;
+constexpr std::int64_t kFrameUs = 16'000;
+
+// Steps a background cross-fade on the program clock until it lands.
+void StepBackgroundFade(const std::weak_ptr<Window>& weak) {
+  auto self = weak.lock();
+  if (!self || !self->alive) return;
+  const qreal t = std::clamp(
+      (NowUs() - self->background.fade_start) / static_cast<qreal>(kBackgroundFadeUs), 0.0, 1.0);
+  self->background.fade = 1.0 - (1.0 - t) * (1.0 - t);  // ease out
+  self->InvalidateAll();
+  if (t < 1.0) {
+    self->background.timer.Start(kFrameUs, [weak] { StepBackgroundFade(weak); });
+  } else {
+    self->background.old_image = QImage();
+    self->background.scaled_old = QImage();
+  }
+}
+}  // namespace
+
+void Window::SetBackground(QImage image, bool fade) {
+  if (image.isNull()) return;
+  background.timer.Stop();
+  background.old_image = fade && IsVisible() ? background.image : QImage();
+  background.scaled_old = background.old_image.isNull() ? QImage() : background.scaled;
+  background.image = std::move(image);
+  background.scaled = QImage();
+  if (background.derive_theme) SetThemeFromImage(background.image);
+  if (background.old_image.isNull()) {
+    background.fade = 1.0;
+  } else {
+    background.fade = 0.0;
+    background.fade_start = NowUs();
+    std::weak_ptr<Window> weak = weak_from_this();
+    background.timer.Start(kFrameUs, [weak] { StepBackgroundFade(weak); });
+  }
+  InvalidateAll();
+}
+
+}  // namespace kit

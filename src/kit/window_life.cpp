@@ -1,0 +1,136 @@
+// A window's life: bound to its designer window, following that window's show, resize and
+// close, and torn down with every control on it.
+#include <QEvent>
+#include <algorithm>
+
+#include "kit/popup.h"
+#include "kit/window_impl.h"
+
+namespace kit {
+namespace {
+
+// Watches the designer window: showing starts the show animation, resizing resizes the
+// surface, and a close that hides the window resets it (a close is a destruction here).
+class FormWatcher : public QObject {
+ public:
+  FormWatcher(QWidget* form, std::weak_ptr<Window> window)
+      : QObject(form), window_(std::move(window)) {
+    form->installEventFilter(this);
+  }
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto window = window_.lock();
+    if (!window || !window->alive || object != window->form) return false;
+    switch (event->type()) {
+      case QEvent::Close:
+        closing_ = true;
+        break;
+      case QEvent::Hide:
+        if (closing_) {
+          window->Destroyed(false);
+        } else {
+          window->ShownChanged();
+        }
+        break;
+      case QEvent::Show:
+        closing_ = false;
+        window->FormShown();
+        break;
+      case QEvent::Resize:
+        window->FormResized();
+        break;
+      case QEvent::WindowStateChange:
+        window->LayOutTitleButtons();
+        window->InvalidateAll();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  std::weak_ptr<Window> window_;
+  bool closing_ = false;
+};
+
+}  // namespace
+
+Window::~Window() = default;
+
+int Window::Width() const { return form ? form->width() : 0; }
+int Window::Height() const { return form ? form->height() : 0; }
+bool Window::IsVisible() const { return alive && form && form->isVisible(); }
+
+void Window::Bind(QWidget* bound_form) {
+  surface = new Surface(bound_form, weak_from_this());
+  watcher = new FormWatcher(bound_form, weak_from_this());
+  std::weak_ptr<Window> weak = weak_from_this();
+  QObject::connect(bound_form, &QObject::destroyed, surface, [weak] {
+    if (auto w = weak.lock()) w->Destroyed(true);
+  });
+}
+
+void Window::FormResized() {
+  if (!alive || !form) return;
+  if (surface) surface->setGeometry(form->rect());
+  LayOutTitleButtons();
+  InvalidateAll();
+}
+
+void Window::FormShown() {
+  if (!alive) return;
+  if (surface) {
+    surface->setGeometry(form->rect());
+    surface->raise();
+  }
+  InvalidateAll();
+  ShownChanged();
+  StartShowAnimation();
+}
+
+void Window::RemoveControl(Control* control) {
+  if (auto h = input.hover.lock(); h.get() == control) input.hover.reset();
+  if (auto p = input.pressed.lock(); p.get() == control) input.pressed.reset();
+  if (auto p = input.right_pressed.lock(); p.get() == control) input.right_pressed.reset();
+  if (auto f = input.focus.lock(); f.get() == control) {
+    input.focus.reset();
+    if (surface && alive) surface->setAttribute(Qt::WA_InputMethodEnabled, false);
+  }
+  controls.erase(
+      std::remove_if(controls.begin(), controls.end(),
+                     [control](const std::shared_ptr<Control>& c) { return c.get() == control; }),
+      controls.end());
+}
+
+void Window::Destroyed(bool form_dying, bool call_hooks) {
+  if (!alive) return;
+  auto self = shared_from_this();
+  if (call_hooks) {
+    // The hook sees the destroy message first (it may end the process here).
+    alive = false;  // no re-entry while the hooks run
+    std::int64_t result = 0;
+    if (callbacks.pre_hook) callbacks.pre_hook(handle, KitMessageDestroy, 0, 0, &result);
+    if (callbacks.post_hook) callbacks.post_hook(handle, KitMessageDestroy, 0, 0, &result);
+  }
+  alive = false;
+  animation.timer.Stop();
+  background.timer.Stop();
+  ClosePopupsOf(this);
+  auto list = controls;
+  for (const auto& control : list) ResetControl(*control);
+  controls.clear();
+  TheRegistry().windows.erase(id);
+  if (auto state = slot.lock(); state && state->live.get() == this) state->live.reset();
+  if (!form_dying) {
+    if (surface) {
+      surface->hide();
+      surface->deleteLater();
+    }
+    if (watcher) watcher->deleteLater();
+    if (form && animation.running == KitAnimationFade) SetWindowOpacity(form, 1.0);
+  }
+  surface = nullptr;
+  watcher = nullptr;
+}
+
+}  // namespace kit

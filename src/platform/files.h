@@ -1,0 +1,30 @@
+#pragma once
+// The program's file calls. A path is the file system's bytes, handed to the system as they are:
+// no conversion, so every name the file system allows works.
+#include <cstddef>
+#include <optional>
+
+#include "platform/basic_types.h"
+
+namespace platform {
+
+// The one size limit on what the program reads: no picture or data file it uses comes close.
+inline constexpr std::size_t kReadLimitBytes = std::size_t{64} << 20;
+
+// The contents of a regular file, or of a link that ends in one, of at most kReadLimitBytes.
+// Anything else reads as missing (nullopt): no file, a folder, a pipe, a device, a socket, a
+// larger file, a read error. Never blocks on what stands at the path.
+std::optional<Bytes> ReadRegularFile(const Text& path);
+
+// True for a regular file or a link that ends in one.
+bool IsRegularFile(const Text& path);
+
+// Writes `bytes` as the regular file at `path`, creating it or replacing its contents. A link at
+// the path is never followed (nothing behind it is created, emptied or written), and anything
+// else that stands there (a folder, a pipe, a device) is left alone: the write then fails.
+bool WriteRegularFile(const Text& path, const Bytes& bytes);
+
+// Removes the regular file at `path` itself; a link, a folder or anything else there stays.
+bool RemoveRegularFile(const Text& path);
+
+}  // namespace platform
