@@ -18,9 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/program_lifetime.h"
+#include "app/program_registration.h"
 #include "capture/capture_routines.h"
 #include "capture/capture_window.h"
-#include "core/program_objects.h"
 #include "kit/kit.h"
 #include "platform/wave_in_device.h"
 #include "platform/wave_in_fake.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/wide_text.h"
+#include "text/wide_text.h"
 #include "fuzz_support.h"
 
 namespace {

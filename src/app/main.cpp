@@ -1,4 +1,4 @@
-#include "core/program.h"
+#include "app/program.h"
 #include "runtime/app_host.h"
 
 int main(int argc, char** argv) {

@@ -1,11 +1,5 @@
 #include "core/program_objects.h"
 
-#include <atomic>
-
-#include "capture/capture_routines.h"
-#include "core/message_box.h"
-#include "welcome/welcome_routines.h"
-
 KitWindow* MainKitWindow = nullptr;
 KitImageButton* StepButtons = nullptr;
 KitTabControl* PageContainers = nullptr;
@@ -23,74 +17,3 @@ KitWindow* MessageBoxKitWindow = nullptr;
 KitLabel* MessageBoxLabels = nullptr;
 KitImageBox* MessageBoxIcon = nullptr;
 KitButton* MessageBoxButtons = nullptr;
-
-namespace {
-
-std::atomic<bool> program_objects_released{false};
-
-template <typename Object>
-void ReleaseArray(Object*& objects, std::size_t count) {
-  if (!objects) return;
-  // Elements never created are released too; releasing them is harmless.
-  for (std::size_t i = 0; i < count; ++i) objects[i].Release();
-  delete[] objects;
-  objects = nullptr;
-}
-
-template <typename Object>
-void ReleaseSingle(Object*& object) {
-  if (!object) return;
-  object->Release();
-  delete object;
-  object = nullptr;
-}
-
-}  // namespace
-
-void CreateProgramObjects() {
-  MainKitWindow = new KitWindow;
-  StepButtons = new KitImageButton[kStepButtonCount];
-  PageContainers = new KitTabControl[kPageContainerCount];
-  MainLabels = new KitLabel[kMainLabelCount];
-  MainButtons = new KitButton[kMainButtonCount];
-  OptionSwitches = new KitSwitch[kOptionSwitchCount];
-  MainEditBoxes = new KitEditBox[kMainEditBoxCount];
-  MainCheckBoxes = new KitCheckBox[kMainCheckBoxCount];
-  MainDropDowns = new KitComboBox[kMainDropDownCount];
-  PopupMenus = new KitPopupMenu[kPopupMenuCount];
-  SoundSourceGrid = new KitGridList;
-  AnimatedPictures = new KitGifBox[kAnimatedPictureCount];
-  ProgressBars = new KitProgressBar[kProgressBarCount];
-  MessageBoxKitWindow = new KitWindow;
-  MessageBoxLabels = new KitLabel[kMessageBoxLabelCount];
-  MessageBoxIcon = new KitImageBox;
-  MessageBoxButtons = new KitButton[kMessageBoxButtonCount];
-  CreateFadeButtonList();
-  CreateCaptureState();
-}
-
-void ReleaseProgramObjects() {
-  ReleaseSingle(MainKitWindow);
-  ReleaseArray(StepButtons, kStepButtonCount);
-  ReleaseArray(PageContainers, kPageContainerCount);
-  ReleaseArray(MainLabels, kMainLabelCount);
-  ReleaseArray(MainButtons, kMainButtonCount);
-  ReleaseArray(OptionSwitches, kOptionSwitchCount);
-  ReleaseArray(MainEditBoxes, kMainEditBoxCount);
-  ReleaseArray(MainCheckBoxes, kMainCheckBoxCount);
-  ReleaseArray(MainDropDowns, kMainDropDownCount);
-  ReleaseArray(PopupMenus, kPopupMenuCount);
-  ReleaseSingle(SoundSourceGrid);
-  ReleaseArray(AnimatedPictures, kAnimatedPictureCount);
-  ReleaseArray(ProgressBars, kProgressBarCount);
-  ReleaseSingle(MessageBoxKitWindow);
-  ReleaseArray(MessageBoxLabels, kMessageBoxLabelCount);
-  ReleaseSingle(MessageBoxIcon);
-  ReleaseArray(MessageBoxButtons, kMessageBoxButtonCount);
-  ReleaseMessageBoxParameters();
-  ReleaseCaptureState();
-  ReleaseFadeButtonList();
-  program_objects_released.store(true);
-}
-
-bool ProgramObjectsReleased() { return program_objects_released.load(); }

@@ -1,7 +1,7 @@
 #pragma once
-// The program-wide UI objects: made empty by CreateProgramObjects before anything else runs,
-// found by name and array position by every window and handler, freed by
-// ReleaseProgramObjects when the program ends through ExitProgram.
+// The program-wide UI objects: made empty by CreateProgramObjects (app) before anything else
+// runs, found by name and array position by every window and handler, freed and set to null by
+// ReleaseProgramObjects (app) when the program ends through ExitProgram.
 #include <cstddef>
 
 #include "kit/kit.h"
@@ -37,8 +37,3 @@ extern KitWindow* MessageBoxKitWindow;
 extern KitLabel* MessageBoxLabels;         // [3]
 extern KitImageBox* MessageBoxIcon;        // [1]
 extern KitButton* MessageBoxButtons;       // [2]
-
-void CreateProgramObjects();
-void ReleaseProgramObjects();
-// Tests: whether ReleaseProgramObjects has run in this process.
-bool ProgramObjectsReleased();

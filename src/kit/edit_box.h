@@ -1,5 +1,5 @@
 #pragma once
-#include "core/wide_text.h"
+#include "text/wide_text.h"
 #include "kit/control_impl.h"
 
 namespace kit {

@@ -61,11 +61,12 @@ bool StateAnimationsOn();
 // Takes the theme colour from a picture (a darkened average).
 void SetThemeFromImage(const QImage& image);
 
-// Draws text in a rectangle by the style's format flags. Lines break at "\r\n"; `wrap` also
-// breaks long lines at the rectangle's width. With the second-brush flag the second colour
-// is drawn as a soft halo behind the glyphs.
+// Draws text in a rectangle by the style's format flags. Lines break at "\r\n", and a line
+// wider than the rectangle breaks at a character; lines that do not fit its height are left out
+// whole, so no glyph is ever cut. With the second-brush flag the second colour is drawn as a
+// soft halo behind the glyphs.
 void DrawText(class QPainter& painter, const QRectF& rect, const QString& text, const Style& style,
-              bool wrap = false, qreal opacity = 1.0);
+              qreal opacity = 1.0);
 // Alignment of the format flags as Qt flags.
 int AlignmentOf(std::uint32_t format);
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/wide_text.h"
+#include "text/wide_text.h"
 #include "platform/basic_types.h"
 
 struct KitRect {

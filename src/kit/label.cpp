@@ -18,10 +18,7 @@ void LabelControl::Paint(QPainter& painter) {
     InBands(painter, r, [&] { PaintFrame(painter, r); });
   }
   const qreal padding = frame_style == 1 ? 4 : 0;
-  // Long texts wrap only in a label tall enough for a second line; a one-line label keeps its
-  // text on one line.
-  const bool wrap = r.height() >= 2 * QFontMetricsF(style.font).height();
-  DrawText(painter, r.adjusted(padding, 0, -padding, 0), text, style, wrap);
+  DrawText(painter, r.adjusted(padding, 0, -padding, 0), text, style);
 }
 
 void LabelControl::PaintFrame(QPainter& painter, const QRectF& r) {

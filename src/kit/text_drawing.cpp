@@ -39,6 +39,7 @@ struct Line {
   qreal height = 0;
   qreal ascent = 0;        // from the line's top to its baseline, as set
   qreal glyph_ascent = 0;  // the same in the face's own line
+  qreal ink_top = 0, ink_bottom = 0;  // the glyphs' extent about the baseline (top negative)
   QStaticText glyphs;      // shaped once, drawn many times
   QList<QGlyphRun> runs;   // instead, when the face's widths are adjusted (origin: line top)
 };
@@ -76,6 +77,8 @@ std::vector<Line> LayOut(const QString& text, const QFont& font, qreal width, bo
                            line.height(),
                            line.ascent(),
                            line.ascent(),
+                           0,
+                           0,
                            QStaticText(),
                            {}});
       if (!widths.isEmpty()) lines.back().runs = line.glyphRuns();
@@ -91,7 +94,11 @@ std::vector<Line> LayOut(const QString& text, const QFont& font, qreal width, bo
       line.height = pitch;
     }
   }
+  const QFontMetricsF metrics(font);
   for (Line& line : lines) {
+    const QRectF ink = metrics.tightBoundingRect(line.text);
+    line.ink_top = ink.top();
+    line.ink_bottom = ink.bottom();
     if (!line.runs.isEmpty()) continue;
     line.glyphs.setText(line.text);
     line.glyphs.setTextFormat(Qt::PlainText);
@@ -103,16 +110,58 @@ std::vector<Line> LayOut(const QString& text, const QFont& font, qreal width, bo
 
 // Captions are painted again and again with the same text, face and width: their layout and
 // shaping are kept (the key holds everything the layout depends on).
-const std::vector<Line>& CachedLayOut(const QString& text, const QFont& font, qreal width,
-                                      bool wrap) {
+std::vector<Line> CachedLayOut(const QString& text, const QFont& font, qreal width, bool wrap) {
   static QCache<QString, std::vector<Line>>* const cache =
       new QCache<QString, std::vector<Line>>(4000);
   QString key = text + QLatin1Char('\x1f') + font.key() + QLatin1Char('\x1f') +
                 (wrap ? QString::number(width, 'f', 2) : QStringLiteral("-"));
   if (const std::vector<Line>* hit = cache->object(key)) return *hit;
   auto* lines = new std::vector<Line>(LayOut(text, font, width, wrap));
+  // A copy (shared strings and glyph runs: cheap), so no later insertion can evict it from
+  // under the caller.
+  std::vector<Line> kept = *lines;
   cache->insert(key, lines, static_cast<qsizetype>(lines->size()) + 1);
-  return *lines;
+  return kept;
+}
+
+// Tolerance of the fit, in pixels: an antialiased edge may reach a fraction beyond the glyph box.
+constexpr qreal kFitSlack = 0.5;
+
+// The lines of a caption as shown in `width`: a line that is wider breaks at a character, as
+// multi-line captions do, so no glyph is cut at the side.
+std::vector<Line> LinesWithin(const QString& text, const QFont& font, qreal width) {
+  std::vector<Line> lines = CachedLayOut(text, font, width, false);
+  for (const Line& line : lines) {
+    if (line.width > width + kFitSlack) return CachedLayOut(text, font, width, true);
+  }
+  return lines;
+}
+
+// Top of a block of lines `total` high in `rect`, by the vertical alignment.
+qreal BlockTop(const QRectF& rect, qreal total, int align) {
+  if (align & Qt::AlignVCenter) return rect.top() + (rect.height() - total) / 2;
+  if (align & Qt::AlignBottom) return rect.bottom() - total;
+  return rect.top();
+}
+
+qreal BaselineY(qreal line_top, const Line& line) { return std::round(line_top + line.ascent); }
+
+// How many lines, from the first, fit the rectangle's height with their glyphs whole; the
+// lines below them are left out, never cut through.
+std::size_t LinesFittingHeight(const std::vector<Line>& lines, const QRectF& rect, int align) {
+  for (std::size_t count = lines.size(); count > 0; --count) {
+    qreal total = 0;
+    for (std::size_t i = 0; i < count; ++i) total += lines[i].height;
+    const qreal top = BlockTop(rect, total, align);
+    const Line& first = lines.front();
+    const Line& last = lines[count - 1];
+    const qreal last_top = top + total - last.height;
+    if (BaselineY(top, first) + first.ink_top >= rect.top() - kFitSlack &&
+        BaselineY(last_top, last) + last.ink_bottom <= rect.bottom() + kFitSlack) {
+      return count;
+    }
+  }
+  return 0;
 }
 
 constexpr int kHaloPad = 3;
@@ -202,19 +251,14 @@ QImage Halo(const Line& line, const QFont& font, const QColor& colour, qreal sca
 }  // namespace
 
 void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const Style& style,
-              bool wrap, qreal opacity) {
+              qreal opacity) {
   if (text.isEmpty() || rect.isEmpty()) return;
-  // A copy (shared strings and glyph runs: cheap), so no later insertion can evict it from under us.
-  const std::vector<Line> lines = CachedLayOut(text, style.font, rect.width(), wrap);
+  std::vector<Line> lines = LinesWithin(text, style.font, rect.width());
+  const int align = AlignmentOf(style.format);
+  lines.resize(LinesFittingHeight(lines, rect, align));
   qreal total = 0;
   for (const Line& line : lines) total += line.height;
-  const int align = AlignmentOf(style.format);
-  qreal y = rect.top();
-  if (align & Qt::AlignVCenter) {
-    y = rect.top() + (rect.height() - total) / 2;
-  } else if (align & Qt::AlignBottom) {
-    y = rect.bottom() - total;
-  }
+  qreal y = BlockTop(rect, total, align);
   const bool halo = style.format & KitTextFormat::SecondBrush;
   painter.save();
   painter.setFont(style.font);
@@ -226,9 +270,9 @@ void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const 
     } else if (align & Qt::AlignRight) {
       x = rect.right() - line.width;
     }
-    const QPointF baseline(std::round(x), std::round(y + line.ascent));
-    if (!line.text.isEmpty() && (baseline.y() - line.ascent < rect.bottom()) &&
-        (baseline.y() + line.height - line.ascent > rect.top())) {
+    const QPointF baseline(std::round(x), BaselineY(y, line));
+    // A single glyph wider than the rectangle cannot break: it is left out rather than cut.
+    if (!line.text.isEmpty() && line.width <= rect.width() + kFitSlack) {
       if (halo && style.color2.alpha() > 0) {
         // A soft blurred outline in the second colour keeps the text readable on pictures.
         const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;

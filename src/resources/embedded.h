@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "platform/basic_types.h"
-#include "runtime/form_layout.h"
+#include "resources/form_layout.h"
 
 #define TAMBLIX_DECLARE_EMBEDDED(symbol)      \
   extern const unsigned char symbol[];        \

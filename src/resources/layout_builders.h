@@ -3,7 +3,7 @@
 // background the splash and terms windows share.
 #include <cstdint>
 
-#include "runtime/form_layout.h"
+#include "resources/form_layout.h"
 
 namespace layout_builders {
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "platform/basic_types.h"
-#include "runtime/form_layout.h"
+#include "resources/form_layout.h"
 
 // ---- windows and units ----
 enum class FormId : int { StartForm = 1, TermsForm, MainForm, CaptureForm, MessageBoxForm };
@@ -34,7 +34,7 @@ enum class Property : int {
 };
 
 // The layout of each form; the program's five are registered by RegisterProgramLayouts
-// (resources). Tests may register forms of their own under other ids.
+// (app). Tests may register forms of their own under other ids.
 void RegisterFormLayout(FormId form, const runtime::FormLayout* layout);
 
 // Event bindings of layouts name routines; the subsystems register them by name.

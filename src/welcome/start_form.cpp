@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/wide_text.h"
+#include "text/wide_text.h"
 #include "resources/embedded_files.h"
 #include "resources/program_layouts.h"
 #include "runtime/designer_runtime.h"

@@ -14,19 +14,16 @@
 #include <mutex>
 #include <thread>
 
-#include "capture/capture_routines.h"
-#include "core/program.h"
+#include "app/program.h"
 #include "core/program_objects.h"
 #include "kit/kit.h"
 #include "kit/kit_testing.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
 #include "platform/threads.h"
-#include "resources/program_layouts.h"
 #include "runtime/app_host.h"
 #include "runtime/runtime_testing.h"
 #include "scenario_internal.h"
-#include "welcome/welcome_routines.h"
 
 namespace scenario {
 namespace internal {
@@ -38,6 +35,10 @@ std::map<std::string, ChildBody>& Children() {
 }
 
 std::atomic<bool> scenario_started{false};
+
+// The clean-up frees every program-wide object and sets it to null; the start-up made them
+// before anything else ran.
+bool ProgramObjectsReleased() { return MainKitWindow == nullptr && MessageBoxButtons == nullptr; }
 
 // The child's report for its parent: exit code, whether the clean-up ran, toolkit releases.
 void ReportProcessEnd(int code) {
@@ -61,15 +62,6 @@ void FailOnProcessEnd(int code) {
                code, ProgramObjectsReleased() ? "ran" : "not run");
   std::fflush(nullptr);
   _exit(1);
-}
-
-void PrepareProgram() {
-  CreateProgramObjects();
-  RegisterExitRoutine(&ReleaseProgramObjects);
-  InitFadeButtonSettings();
-  KitInitialize();
-  RegisterProgramLayouts();
-  RegisterProgramRoutines();
 }
 
 // The result of a test that ends with the process instead of returning to the test runner.
@@ -266,7 +258,7 @@ void RunScenario(const Options& options, const std::function<void(Driver&)>& bod
       }
       break;
     case Start::MainWindow:
-      PrepareProgram();
+      SetUpProgram();
       platform::PostToUi([&] {
         mark_running();
         LoadDesignerWindow(FormId::MainForm);
@@ -274,7 +266,7 @@ void RunScenario(const Options& options, const std::function<void(Driver&)>& bod
       harness_loop.exec();
       break;
     case Start::Nothing:
-      PrepareProgram();
+      SetUpProgram();
       platform::PostToUi(mark_running);
       harness_loop.exec();
       break;

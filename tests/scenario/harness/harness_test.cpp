@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/form_layout.h"
+#include "resources/form_layout.h"
 #include "support/scenario.h"
 #include "support/scenario_internal.h"
 

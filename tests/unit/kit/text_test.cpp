@@ -58,4 +58,57 @@ TEST(KitText, LinesOfATightLabelAllFitAndOneLineStaysPut) {
   }
 }
 
+// Whether any pixel of `line` (a row or column of the image) holds ink.
+bool InkAlong(const QImage& image, const QRect& line, QRgb paper) {
+  return !InkBands(image, line, paper).empty();
+}
+
+// A caption wider than its box breaks at a character; a line that does not fit the box's height
+// is left out whole: no glyph is ever cut at the box's edges.
+TEST(KitText, CaptionsThatDoNotFitBreakOrLeaveLinesOutNeverCutAGlyph) {
+  const struct {
+    const char* name;
+    bool check_box;
+    int width, height;
+    const char* text;
+    int lines;
+  } cases[] = {
+      {"the export option's check box", true, 150, 30, "混缩后导出（未调用人声伴奏对齐务选！）", 2},
+      {"a one-line label", false, 140, 24, "设置说明：1.请您根据您的实际情况来调整设置", 1},
+      {"three lines in room for two", false, 100, 34, "第一行\r\n第二行\r\n第三行", 2},
+      {"a box lower than a line", false, 100, 8, "古风", 0},
+      {"a box narrower than a glyph", false, 6, 24, "古", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    const KitRect rect = KitMakeRect(100, 100, c.width, c.height);
+    // No halo and no frame: every pixel unlike the window is a glyph's.
+    const auto white = KitMakeArgb(255, 255, 255, 255);
+    KitCheckBox box;
+    KitLabel label;
+    if (c.check_box) {
+      ASSERT_EQ(box.Create(f.window.GetId(), rect, MakeWideText(c.text),
+                           KitMakeTextStyle(KitTextFormat::Left | KitTextFormat::VCenter,
+                                            std::nullopt, 12, white)),
+                1);
+    } else {
+      ASSERT_EQ(label.Create(f.window.GetId(), rect, MakeWideText(c.text), 0,
+                             KitMakeTextStyle(KitTextFormat::HCenter | KitTextFormat::VCenter,
+                                              std::nullopt, 12, white)),
+                1);
+    }
+    const QImage image =
+        kit_testing::RenderWindow(f.window.GetId()).convertToFormat(QImage::Format_ARGB32);
+    const QRgb paper = image.pixel(90, 90);
+    // The check box's own square lies left of its caption.
+    const QRect text_area(c.check_box ? 125 : 100, 100, c.check_box ? c.width - 25 : c.width,
+                          c.height);
+    EXPECT_EQ(static_cast<int>(InkBands(image, text_area, paper).size()), c.lines);
+    EXPECT_FALSE(InkAlong(image, QRect(text_area.right(), 100, 1, c.height), paper));
+    EXPECT_FALSE(InkAlong(image, QRect(text_area.left(), 100, text_area.width(), 1), paper));
+    EXPECT_FALSE(InkAlong(image, QRect(text_area.left(), text_area.bottom(), text_area.width(), 1), paper));
+  }
+}
+
 }  // namespace

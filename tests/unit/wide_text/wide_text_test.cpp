@@ -1,4 +1,4 @@
-#include "core/wide_text.h"
+#include "text/wide_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,15 +1,12 @@
-#include "core/program.h"
+#include "app/program.h"
 
-#include "capture/capture_routines.h"
-#include "core/message_box.h"
-#include "core/program_objects.h"
+#include "app/program_lifetime.h"
+#include "app/program_registration.h"
 #include "kit/kit.h"
-#include "main_window/main_window_routines.h"
-#include "resources/program_layouts.h"
 #include "runtime/designer_runtime.h"
 #include "welcome/welcome_routines.h"
 
-void ProgramStartUp() {
+void SetUpProgram() {
   CreateProgramObjects();
   RegisterExitRoutine(&ReleaseProgramObjects);
   InitFadeButtonSettings();
@@ -17,6 +14,10 @@ void ProgramStartUp() {
   KitInitialize();
   RegisterProgramLayouts();
   RegisterProgramRoutines();
+}
+
+void ProgramStartUp() {
+  SetUpProgram();
   LoadStartWindow(FormId::StartForm);
 }
 
@@ -24,11 +25,4 @@ void RunProgram() {
   ProgramStartUp();
   RunMessageLoop();
   ExitProgram(0);
-}
-
-void RegisterProgramRoutines() {
-  RegisterWelcomeRoutines();
-  RegisterMainWindowRoutines();
-  RegisterCaptureRoutines();
-  RegisterRoutine("BuildMessageBoxWindow", &BuildMessageBoxWindow);
 }

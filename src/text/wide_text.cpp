@@ -1,16 +1,10 @@
-#include "core/wide_text.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QString>
-#include <QWidget>
+#include "text/wide_text.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "platform/code_page.h"
-#include "platform/handles.h"
-#include "platform/threads.h"
+#include "platform/window_text.h"
 
 namespace {
 
@@ -113,10 +107,7 @@ void WideText::Allocate(int n) {
 }
 
 void WideText::SetFromWindow(Handle window) {
-  const std::u16string title = platform::CallOnUi<std::u16string>([window] {
-    QWidget* widget = platform::WidgetFromHandle(window);
-    return widget ? widget->windowTitle().toStdU16String() : std::u16string();
-  });
+  const std::u16string title = platform::WindowTitle(window);
   Allocate(static_cast<int>(title.size()));
   const Bytes bytes = UnitsToBytes(title);
   std::copy(bytes.begin(), bytes.end(), content_.begin());
@@ -266,9 +257,5 @@ int WideText::Length() const { return static_cast<int>(UnitsBeforeNul(content_).
 void WideText::DebugPrint() const { DebugPrintAnsi(ToAnsi()); }
 
 void WideText::ToClipboard() const {
-  const std::u16string units = UnitsBeforeNul(content_);
-  platform::RunOnUi([&units] {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    QGuiApplication::clipboard()->setText(QString::fromStdU16String(units));
-  });
+  platform::SetClipboardText(UnitsBeforeNul(content_));
 }
