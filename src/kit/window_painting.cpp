@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kit/frame_lines.h"
 #include "kit/paint_bands.h"
 #include "kit/window_impl.h"
 
@@ -212,18 +213,15 @@ void Window::PaintFrame(QPainter& painter, const QRegion& region, bool body_copi
   }
 
   // A fine frame: a light inner line and a dark outer one keep the edge crisp on any desktop.
+  // Only where the repaint reaches the lines' own pixels: most repaints leave the edges alone.
   if (!square) {
-    // Each band strokes the whole outline, so the bands are taller here.
-    InBands(
-        painter, QRectF(0, 0, w, h),
-        [&] {
-          painter.setBrush(Qt::NoBrush);
-          painter.setPen(QPen(QColor(255, 255, 255, 46), 1));
-          painter.drawRoundedRect(QRectF(1.5, 1.5, w - 3, h - 3), radius - 1, radius - 1);
-          painter.setPen(QPen(QColor(0, 0, 0, 110), 1));
-          painter.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), radius, radius);
-        },
-        40);
+    const QRegion lines = region & FrameLinesArea(w, h, kCornerRadius);
+    if (!lines.isEmpty()) {
+      painter.setClipRegion(lines);
+      // Each band strokes the whole outline, so the bands are taller here.
+      InBands(painter, QRectF(lines.boundingRect()),
+              [&] { DrawFrameLines(painter, w, h, radius); }, 40);
+    }
   }
 }
 

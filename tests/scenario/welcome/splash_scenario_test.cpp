@@ -49,8 +49,14 @@ TEST(SplashScenario, SpinnerShows121FramesThenPausesBlank) {
         ASSERT_EQ(d.Caption(kSpinner), " ") << pause_ms << " ms into the pause";
       }
     }
-    AdvanceTo(d, 2 * (122 * 30 + 250) + 30);
+    // By the end of the second pause the window is hidden (from about 7650 ms): its timers
+    // go on at the half-second beat, so the third cycle starts at 8000 ms.
+    AdvanceTo(d, 7999);
+    EXPECT_EQ(d.Caption(kSpinner), " ");
+    AdvanceTo(d, 8000);
     EXPECT_EQ(d.Caption(kSpinner), Utf8(0xE052));
+    AdvanceTo(d, 8500);
+    EXPECT_EQ(d.Caption(kSpinner), Utf8(0xE053));
   });
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <functional>
 
+#include "kit/frame_lines.h"
 #include "kit/window_impl.h"
 #include "kit_test_support.h"
 
@@ -85,6 +86,35 @@ TEST(KitPaint, PartialRepaintsMatchAFullRepaint) {
   live->Invalidate(QRect(5, 5, 20, 20));
   live->Invalidate(QRect(300, 200, 40, 40));
   EXPECT_EQ(live->Render().copy(), full) << FirstDifference(live->Render(), full);
+}
+
+// Repaints that miss the frame lines' area skip the lines, so no line may reach past it.
+TEST(KitPaint, FrameLinesStayInTheirArea) {
+  const struct {
+    int w, h;
+    qreal dpr;
+  } sizes[] = {{720, 480, 1}, {460, 160, 1}, {388, 509, 1}, {31, 17, 1}, {720, 480, 2}};
+  for (const auto& size : sizes) {
+    QImage lines(QSize(size.w, size.h) * size.dpr, QImage::Format_ARGB32_Premultiplied);
+    lines.setDevicePixelRatio(size.dpr);
+    lines.fill(Qt::transparent);
+    {
+      QPainter painter(&lines);
+      painter.setRenderHints(QPainter::Antialiasing);
+      kit::DrawFrameLines(painter, size.w, size.h, 7);
+    }
+    const QRegion area = kit::FrameLinesArea(size.w, size.h, 7);
+    int outside = 0, inside = 0;
+    for (int y = 0; y < lines.height(); ++y) {
+      for (int x = 0; x < lines.width(); ++x) {
+        if (qAlpha(lines.pixel(x, y)) == 0) continue;
+        const QPoint logical(static_cast<int>(x / size.dpr), static_cast<int>(y / size.dpr));
+        ++(area.contains(logical) ? inside : outside);
+      }
+    }
+    EXPECT_EQ(outside, 0) << size.w << "x" << size.h << " at " << size.dpr;
+    EXPECT_GT(inside, 2 * (size.w + size.h)) << "the lines were drawn";
+  }
 }
 
 TEST(KitPaint, BodyFollowsSizeShapeTransparencyAndPicture) {

@@ -190,15 +190,6 @@ TEST_F(PropertiesTest, TimersTickAtTheirIntervalOnTheProgramClock) {
        100,
        {120},
        100},
-      {"a hidden window's timer goes on",
-       50,
-       "OnTick",
-       10,
-       kWindow,
-       Property::Visible,
-       0,
-       {50, 100, 150, 200},
-       50},
       {"a routine that stops its own timer",
        40,
        "OnceOnly",
@@ -227,6 +218,44 @@ TEST_F(PropertiesTest, TimersTickAtTheirIntervalOnTheProgramClock) {
     EXPECT_EQ(ReadProperty(kTimer, Property::Interval), c.interval_after) << c.what;
     CloseDesignerWindow(kForm);
   }
+}
+
+// A hidden window's timers go on at a common half-second beat (one tick a beat), so hidden
+// windows wake the process twice a second at most; shown again, a timer keeps its own period.
+TEST_F(PropertiesTest, HiddenWindowTimersGoOnAtTheHalfSecondBeat) {
+  Load(30);
+  const auto tick_times = [] {
+    std::vector<int> times;
+    for (const std::string& line : Events().Lines()) times.push_back(std::stoi(line));
+    Events().Clear();
+    return times;
+  };
+  std::vector<int> hidden, shown;
+  int shown_at = 0;
+  RunOffUi([&] {
+    Clock().Advance(10);
+    WriteProperty(kWindow, Property::Visible, 0);
+    Clock().Advance(20);  // the tick armed while shown comes on time
+    EXPECT_EQ(tick_times().size(), 1u);
+    Clock().Advance(1600);
+    hidden = tick_times();
+    WriteProperty(kWindow, Property::Visible, 1);
+    Clock().Advance(500);  // the tick armed while hidden, on its beat
+    tick_times();
+    shown_at = static_cast<int>(NowMs());
+    Clock().Advance(120);
+    shown = tick_times();
+  });
+  ASSERT_GE(hidden.size(), 3u);
+  for (std::size_t i = 0; i < hidden.size(); ++i) {
+    EXPECT_EQ(hidden[i] % 500, 0) << "tick " << i << " at " << hidden[i];
+    if (i > 0) {
+      EXPECT_EQ(hidden[i] - hidden[i - 1], 500) << "tick " << i;
+    }
+  }
+  ASSERT_EQ(shown.size(), 4u);
+  for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i] - shown[i - 1], 30);
+  EXPECT_LE(shown[0] - shown_at, 30);
 }
 
 }  // namespace
