@@ -3,6 +3,7 @@
 // them would load and relocate them (and the libraries they pull in) before the first window
 // shows, although nothing of them runs that early.
 #include <initializer_list>
+#include <mutex>
 
 namespace platform {
 
@@ -25,5 +26,16 @@ LibraryFunction Bind(const char* name, Function*& pointer) {
 // closed again, when it cannot be opened or lacks one of them: the feature then acts as when
 // its service is absent. An opened library stays open until the process ends.
 bool OpenLibraryFunctions(const char* soname, std::initializer_list<LibraryFunction> functions);
+
+// The functions of one library, opened on the first call from any thread: `open(functions)`
+// binds them (OpenLibraryFunctions) and says whether it succeeded. Null when it did not.
+template <typename Functions, typename Open>
+const Functions* OpenOnce(Open open) {
+  static Functions functions;
+  static bool usable = false;
+  static std::once_flag once;
+  std::call_once(once, [&] { usable = open(functions); });
+  return usable ? &functions : nullptr;
+}
 
 }  // namespace platform
