@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/window_impl.h"
+#include "kit/internal/window_impl.h"
 #include "platform/handles.h"
 #include "platform/shell.h"
 #include "platform/threads.h"

@@ -1,7 +1,7 @@
 // Screen readers see one widget per toolkit window; the controls inside it are drawn, not
 // widgets. The surface's accessible interface therefore lists every control (and the pages of a
 // tab control and the items of a popup menu) as virtual children of its own.
-#include "kit/accessibility.h"
+#include "kit/internal/accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -10,14 +10,14 @@
 #include <QPointer>
 #include <map>
 
-#include "kit/combo_box.h"
-#include "kit/edit_box.h"
-#include "kit/popup_menu.h"
-#include "kit/progress_bar.h"
-#include "kit/tab_control.h"
-#include "kit/toggle_switch.h"
-#include "kit/check_box.h"
-#include "kit/window_impl.h"
+#include "kit/internal/combo_box.h"
+#include "kit/internal/edit_box.h"
+#include "kit/internal/popup_menu.h"
+#include "kit/internal/progress_bar.h"
+#include "kit/internal/tab_control.h"
+#include "kit/internal/toggle_switch.h"
+#include "kit/internal/check_box.h"
+#include "kit/internal/window_impl.h"
 
 namespace kit {
 namespace {

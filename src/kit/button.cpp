@@ -1,12 +1,12 @@
-#include "kit/button.h"
+#include "kit/internal/button.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 #include "kit/controls.h"
-#include "kit/face_cache.h"
-#include "kit/paint_bands.h"
-#include "kit/window_impl.h"
+#include "kit/internal/face_cache.h"
+#include "kit/internal/paint_bands.h"
+#include "kit/internal/window_impl.h"
 #include "platform/files.h"
 #include "platform/shell.h"
 #include "platform/threads.h"

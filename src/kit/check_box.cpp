@@ -1,11 +1,11 @@
-#include "kit/check_box.h"
+#include "kit/internal/check_box.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include "kit/accessibility.h"
+#include "kit/internal/accessibility.h"
 #include "kit/controls.h"
-#include "kit/window_impl.h"
+#include "kit/internal/window_impl.h"
 #include "platform/threads.h"
 
 namespace kit {

@@ -1,4 +1,4 @@
-#include "kit/combo_box.h"
+#include "kit/internal/combo_box.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,7 +7,7 @@
 #include <QWheelEvent>
 
 #include "kit/controls.h"
-#include "kit/window_impl.h"
+#include "kit/internal/window_impl.h"
 #include "platform/threads.h"
 
 namespace kit {
@@ -68,9 +68,8 @@ void ComboBoxControl::OpenList() {
   const int content = static_cast<int>(items.size()) * item_height + 2 * kListPadding;
   const int height = std::max(std::min(list_height, content), item_height + 2 * kListPadding);
   const QRect box = WindowRect();
-  const QSize size(std::max(box.width(), 60) + kPopupShadow, height + kPopupShadow);
   const QPoint at = window->surface->mapToGlobal(QPoint(box.left(), box.bottom() + 3));
-  popup->Open(at, size);
+  popup->Open(at, QSize(std::max(box.width(), 60), height));
   Invalidate();
 }
 
@@ -95,8 +94,6 @@ ComboPopup::ComboPopup(QWidget* parent, std::weak_ptr<ComboBoxControl> combo)
     : PopupWidget(parent), combo_(std::move(combo)) {
   setObjectName(QStringLiteral("KitDropDownList"));
 }
-
-QRectF ComboPopup::Panel() const { return PopupPanel(this); }
 
 QRectF ComboPopup::Viewport() const {
   QRectF view = Panel().adjusted(kListPadding, kListPadding, -kListPadding, -kListPadding);
@@ -143,7 +140,7 @@ void ComboPopup::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
   QColor fill = combo->list_color;
-  PaintPopupPanel(painter, Panel(), fill, combo->drop_color);
+  PaintPanel(painter, fill, combo->drop_color);
   const QRectF view = Viewport();
   painter.save();
   painter.setClipRect(view);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "kit/accessibility.h"
+#include "kit/internal/accessibility.h"
 #include "kit/toolkit.h"
-#include "kit/window_impl.h"
+#include "kit/internal/window_impl.h"
 #include "platform/handles.h"
 #include "platform/threads.h"
 
@@ -75,7 +75,7 @@ std::shared_ptr<Control> FindControl(Handle control_id) {
 }
 
 std::shared_ptr<Control> LiveOf(const KitControl& owner) {
-  auto control = owner.state()->live.lock();
+  auto control = ControlAccess::StateOf(owner)->live.lock();
   return control && control->alive ? control : nullptr;
 }
 
@@ -96,7 +96,7 @@ int Attach(KitControl& owner, const std::shared_ptr<Control>& control, Handle pa
     window = tab->window->shared_from_this();
   }
   control->id = platform::NewHandle();
-  control->slot = owner.state();
+  control->slot = ControlAccess::StateOf(owner);
   control->window = window.get();
   control->parent = parent;
   control->tab = tab;
@@ -110,7 +110,7 @@ int Attach(KitControl& owner, const std::shared_ptr<Control>& control, Handle pa
   control->style_size = style && style->size ? *style->size : 12;
   TheRegistry().controls[control->id] = control;
   window->controls.push_back(control);
-  owner.state()->live = control;
+  ControlAccess::StateOf(owner)->live = control;
   control->Invalidate();
   return 1;
 }

@@ -9,6 +9,7 @@
 
 namespace kit {
 struct ControlState;
+struct ControlAccess;
 }
 
 class KitControl {
@@ -30,8 +31,7 @@ class KitControl {
   void Transparency(int alpha);    // 0 opaque ... 255 invisible; no redraw
   void Release();
 
-  const std::shared_ptr<kit::ControlState>& state() const { return state_; }
-
- protected:
+ private:
+  friend struct kit::ControlAccess;
   std::shared_ptr<kit::ControlState> state_;
 };

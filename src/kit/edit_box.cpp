@@ -1,4 +1,4 @@
-#include "kit/edit_box.h"
+#include "kit/internal/edit_box.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include <QTextLayout>
 
 #include "kit/controls.h"
-#include "kit/window_impl.h"
+#include "kit/internal/window_impl.h"
 #include "platform/stand_in_widths.h"
 #include "platform/threads.h"
 

@@ -1,11 +1,11 @@
-#include "kit/face_cache.h"
+#include "kit/internal/face_cache.h"
 
 #include <QCache>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
 
-#include "kit/paint_bands.h"
+#include "kit/internal/paint_bands.h"
 
 namespace kit {
 namespace {

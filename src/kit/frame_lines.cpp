@@ -1,4 +1,4 @@
-#include "kit/frame_lines.h"
+#include "kit/internal/frame_lines.h"
 
 namespace kit {
 namespace {

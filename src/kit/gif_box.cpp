@@ -1,12 +1,12 @@
-#include "kit/gif_box.h"
+#include "kit/internal/gif_box.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 
 #include "kit/controls.h"
-#include "kit/paint_bands.h"
-#include "kit/window_impl.h"
+#include "kit/internal/paint_bands.h"
+#include "kit/internal/window_impl.h"
 #include "platform/threads.h"
 
 namespace kit {

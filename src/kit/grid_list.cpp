@@ -1,11 +1,11 @@
-#include "kit/grid_list.h"
+#include "kit/internal/grid_list.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 #include "kit/controls.h"
-#include "kit/popup.h"
-#include "kit/window_impl.h"
+#include "kit/internal/popup.h"
+#include "kit/internal/window_impl.h"
 #include "platform/threads.h"
 
 namespace kit {

@@ -1,10 +1,10 @@
-#include "kit/image_box.h"
+#include "kit/internal/image_box.h"
 
 #include <QPainter>
 
 #include "kit/controls.h"
-#include "kit/paint_bands.h"
-#include "kit/window_impl.h"
+#include "kit/internal/paint_bands.h"
+#include "kit/internal/window_impl.h"
 #include "platform/threads.h"
 
 namespace kit {

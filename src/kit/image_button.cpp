@@ -1,11 +1,11 @@
-#include "kit/image_button.h"
+#include "kit/internal/image_button.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 #include "kit/controls.h"
-#include "kit/paint_bands.h"
-#include "kit/window_impl.h"
+#include "kit/internal/paint_bands.h"
+#include "kit/internal/window_impl.h"
 #include "platform/threads.h"
 
 namespace kit {

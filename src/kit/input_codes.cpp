@@ -1,4 +1,4 @@
-#include "kit/input_codes.h"
+#include "kit/internal/input_codes.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

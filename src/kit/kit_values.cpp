@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/kit_internal.h"
+#include "kit/internal/kit_internal.h"
 #include "platform/code_page.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "kit/label.h"
+#include "kit/internal/label.h"
 
 #include <QPainter>
 
 #include "kit/controls.h"
-#include "kit/face_cache.h"
-#include "kit/paint_bands.h"
-#include "kit/window_impl.h"
+#include "kit/internal/face_cache.h"
+#include "kit/internal/paint_bands.h"
+#include "kit/internal/window_impl.h"
 #include "platform/threads.h"
 
 namespace kit {

@@ -1,4 +1,4 @@
-#include "kit/popup.h"
+#include "kit/internal/popup.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -6,13 +6,16 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "kit/window_impl.h"
+#include "kit/internal/window_impl.h"
+#include "platform/window_system.h"
 
 namespace kit {
 
 namespace {
 constexpr int kFadeSteps = 6;
 constexpr std::int64_t kFadeStepUs = 16'000;
+constexpr int kShadow = 8;  // margin right of and below the panel for its shadow
+constexpr qreal kCornerRadius = 6;
 }  // namespace
 
 PopupWidget::PopupWidget(QWidget* parent)
@@ -27,9 +30,13 @@ PopupWidget::~PopupWidget() {
   if (TheRegistry().open_popup == this) TheRegistry().open_popup = nullptr;
 }
 
-void PopupWidget::Open(QPoint global, QSize size) {
+void PopupWidget::Open(QPoint global, QSize panel) {
   if (TheRegistry().open_popup && TheRegistry().open_popup != this)
     TheRegistry().open_popup->CloseNow();
+  // Without a compositing manager see-through pixels show black: no shadow, no round corners.
+  translucent_ = platform::TranslucentWindowsShown();
+  const int margin = translucent_ ? kShadow : 0;
+  const QSize size(panel.width() + margin, panel.height() + margin);
   QScreen* screen = QGuiApplication::screenAt(global);
   if (!screen && parentWidget()) screen = parentWidget()->screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
@@ -62,6 +69,11 @@ void PopupWidget::CloseNow() {
   if (TheRegistry().open_popup == this) TheRegistry().open_popup = nullptr;
 }
 
+QRectF PopupWidget::Panel() const {
+  const int margin = translucent_ ? kShadow : 0;
+  return QRectF(0, 0, width() - margin, height() - margin);
+}
+
 Window* PopupWidget::OwnerWindow() const {
   auto control = owner.lock();
   return control && control->alive ? control->window : nullptr;
@@ -81,21 +93,22 @@ void ClosePopupsOf(Window* window) {
   if (window == nullptr || owner == nullptr || owner == window) popup->CloseNow();
 }
 
-void PaintPopupPanel(QPainter& painter, const QRectF& rect, const QColor& fill,
-                     const QColor& tint) {
+void PopupWidget::PaintPanel(QPainter& painter, const QColor& fill, const QColor& tint) const {
+  const QRectF rect = Panel();
+  const qreal radius = translucent_ ? kCornerRadius : 0;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   // A soft shadow falling right and down: stacked translucent rounded rectangles.
-  for (int i = kPopupShadow - 1; i >= 1; --i) {
-    const qreal t = static_cast<qreal>(i) / kPopupShadow;
+  for (int i = translucent_ ? kShadow - 1 : 0; i >= 1; --i) {
+    const qreal t = static_cast<qreal>(i) / kShadow;
     painter.setBrush(QColor(0, 0, 0, static_cast<int>(30 * (1 - t) * (1 - t)) + 4));
     painter.drawRoundedRect(
         rect.translated(1, 2).adjusted(-i * 0.25, -i * 0.25, i * 0.75, i * 0.75), 6 + i * 0.5,
         6 + i * 0.5);
   }
   QPainterPath panel;
-  panel.addRoundedRect(rect, 6, 6);
+  panel.addRoundedRect(rect, radius, radius);
   painter.fillPath(panel, fill);
   if (tint.alpha() > 0) painter.fillPath(panel, tint);
   QLinearGradient sheen(rect.topLeft(), rect.bottomLeft());
@@ -104,7 +117,7 @@ void PaintPopupPanel(QPainter& painter, const QRectF& rect, const QColor& fill,
   painter.fillPath(panel, sheen);
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(QColor(255, 255, 255, 52), 1));
-  painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+  painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
   painter.restore();
 }
 

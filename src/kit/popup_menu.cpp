@@ -1,11 +1,11 @@
-#include "kit/popup_menu.h"
+#include "kit/internal/popup_menu.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "kit/controls.h"
-#include "kit/window_impl.h"
+#include "kit/internal/window_impl.h"
 #include "platform/handles.h"
 #include "platform/stand_in_widths.h"
 #include "platform/threads.h"
@@ -38,11 +38,9 @@ int PopupMenuControl::Open(int x, int y) {
                           std::static_pointer_cast<PopupMenuControl>(shared_from_this()));
   popup->owner = shared_from_this();
   popup->hover = 0;
-  const QSize content = popup->ContentSize();
-  const QSize size(content.width() + kPopupShadow, content.height() + kPopupShadow);
   // Measured from the window's top-left.
   const QPoint at = window->form->mapToGlobal(QPoint(x, y));
-  popup->Open(at, size);
+  popup->Open(at, popup->ContentSize());
   return 1;
 }
 
@@ -87,7 +85,7 @@ std::optional<QRect> MenuPopup::ItemRect(int n) {
   if (!menu || n < 1 || n > static_cast<int>(menu->items.size())) return std::nullopt;
   int y = kPadding;
   for (int i = 0; i < n - 1; ++i) y += HeightOf(menu->items[static_cast<std::size_t>(i)]);
-  return QRect(kPadding, y, width() - kPopupShadow - 2 * kPadding,
+  return QRect(kPadding, y, static_cast<int>(Panel().width()) - 2 * kPadding,
                HeightOf(menu->items[static_cast<std::size_t>(n - 1)]));
 }
 
@@ -113,8 +111,7 @@ void MenuPopup::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                          QPainter::SmoothPixmapTransform);
-  const QRectF panel = PopupPanel(this);
-  PaintPopupPanel(painter, panel, QColor(250, 251, 254), QColor(0, 0, 0, 0));
+  PaintPanel(painter, QColor(250, 251, 254), QColor(0, 0, 0, 0));
   for (int n = 1; n <= static_cast<int>(menu->items.size()); ++n) {
     const auto& item = menu->items[static_cast<std::size_t>(n - 1)];
     const QRectF r = ItemRect(n).value_or(QRect());

@@ -1,12 +1,12 @@
-#include "kit/progress_bar.h"
+#include "kit/internal/progress_bar.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 
 #include "kit/controls.h"
-#include "kit/face_cache.h"
-#include "kit/window_impl.h"
+#include "kit/internal/face_cache.h"
+#include "kit/internal/window_impl.h"
 #include "platform/threads.h"
 
 namespace kit {

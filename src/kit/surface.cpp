@@ -1,12 +1,12 @@
-#include "kit/surface.h"
+#include "kit/internal/surface.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
-#include "kit/accessibility.h"
-#include "kit/window_impl.h"
+#include "kit/internal/accessibility.h"
+#include "kit/internal/window_impl.h"
 
 namespace kit {
 

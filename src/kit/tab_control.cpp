@@ -1,9 +1,9 @@
-#include "kit/tab_control.h"
+#include "kit/internal/tab_control.h"
 
 #include <QPainter>
 
 #include "kit/controls.h"
-#include "kit/window_impl.h"
+#include "kit/internal/window_impl.h"
 #include "platform/handles.h"
 #include "platform/threads.h"
 

@@ -7,7 +7,7 @@
 #include <QTextLayout>
 #include <cmath>
 
-#include "kit/kit_internal.h"
+#include "kit/internal/kit_internal.h"
 #include "platform/stand_in_widths.h"
 
 namespace kit {

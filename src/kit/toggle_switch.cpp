@@ -1,12 +1,12 @@
-#include "kit/toggle_switch.h"
+#include "kit/internal/toggle_switch.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include "kit/accessibility.h"
+#include "kit/internal/accessibility.h"
 #include "kit/controls.h"
-#include "kit/face_cache.h"
-#include "kit/window_impl.h"
+#include "kit/internal/face_cache.h"
+#include "kit/internal/window_impl.h"
 #include "platform/threads.h"
 
 namespace kit {

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <map>
 
-#include "kit/kit_internal.h"
+#include "kit/internal/kit_internal.h"
 #include "platform/threads.h"
 #include "platform/window_system.h"
 #include "platform/windows_faces.h"

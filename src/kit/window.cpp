@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "kit/window_impl.h"
+#include "kit/internal/window_impl.h"
 #include "platform/handles.h"
 #include "platform/threads.h"
 

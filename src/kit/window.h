@@ -43,8 +43,6 @@ class KitWindow {
   int MenuButtonId() const;   // KitTitleMenu
   void Release();
 
-  const std::shared_ptr<kit::WindowState>& state() const { return state_; }
-
  private:
   std::shared_ptr<kit::WindowState> state_;
 };

@@ -1,8 +1,8 @@
 // The show and close animations: roll, zoom and fade, stepped on the program clock.
 #include <algorithm>
 
-#include "kit/popup.h"
-#include "kit/window_impl.h"
+#include "kit/internal/popup.h"
+#include "kit/internal/window_impl.h"
 
 namespace kit {
 namespace {

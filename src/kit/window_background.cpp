@@ -1,7 +1,7 @@
 // The background picture and its cross-fade when it changes.
 #include <algorithm>
 
-#include "kit/window_impl.h"
+#include "kit/internal/window_impl.h"
 
 namespace kit {
 namespace {

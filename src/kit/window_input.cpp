@@ -6,9 +6,9 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "kit/accessibility.h"
-#include "kit/input_codes.h"
-#include "kit/window_impl.h"
+#include "kit/internal/accessibility.h"
+#include "kit/internal/input_codes.h"
+#include "kit/internal/window_impl.h"
 
 namespace kit {
 namespace {

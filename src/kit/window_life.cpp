@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <algorithm>
 
-#include "kit/popup.h"
-#include "kit/window_impl.h"
+#include "kit/internal/popup.h"
+#include "kit/internal/window_impl.h"
 
 namespace kit {
 namespace {

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "kit/frame_lines.h"
-#include "kit/paint_bands.h"
-#include "kit/window_impl.h"
+#include "kit/internal/frame_lines.h"
+#include "kit/internal/paint_bands.h"
+#include "kit/internal/window_impl.h"
 
 namespace kit {
 namespace {

@@ -1,7 +1,7 @@
 // The title-bar buttons of the window's flag bits: their layout, pictures and clicks.
 #include <string>
 
-#include "kit/window_impl.h"
+#include "kit/internal/window_impl.h"
 
 namespace kit {
 namespace {

@@ -7,4 +7,8 @@ namespace platform {
 // no window opacity there, and Qt warns on every attempt.
 bool HeadlessWindowSystem();
 
+// Whether see-through pixels of a window show what lies beneath: only where a compositing
+// manager blends windows. Without one (headless, or a plain X11 session) they show black.
+bool TranslucentWindowsShown();
+
 }  // namespace platform

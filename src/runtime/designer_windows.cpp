@@ -73,7 +73,8 @@ FormInstance* BuildForm(FormId id, const FormLayout& layout) {
   widget->SetDragMoves(layout.drag_moves);
   widget->setWindowTitle(platform::ToQString(layout.title ? layout.title : ""));
   widget->move(layout.x, layout.y);
-  widget->setFixedSize(std::max(0, layout.width), std::max(0, layout.height));
+  widget->setFixedSize(std::max(0, layout.width - FrameExtraWidth(layout)),
+                       std::max(0, layout.height - FrameExtraHeight(layout)));
   if (layout.back_color != kDefaultColor) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, ColorFromRef(layout.back_color));

@@ -71,6 +71,17 @@ struct FormInstance {
 };
 
 // ---- forms (UI thread) ----
+// A framed window's designer size counts its frame and title bar, as on the platform the
+// layouts were made for: the client area is this much smaller. (The window manager draws its
+// own frame around the client area.)
+constexpr int kFrameExtraWidth = 4;    // a 2-pixel border at each side
+constexpr int kFrameExtraHeight = 26;  // the title bar and the borders above and below
+inline int FrameExtraWidth(const FormLayout& layout) {
+  return layout.frameless ? 0 : kFrameExtraWidth;
+}
+inline int FrameExtraHeight(const FormLayout& layout) {
+  return layout.frameless ? 0 : kFrameExtraHeight;
+}
 FormInstance* FindForm(FormId form);      // also while its destroyed routine runs
 FormInstance* FindLiveForm(FormId form);  // loaded and not closing
 UnitInstance* FindUnit(FormInstance* form, const char* unit);

@@ -20,7 +20,7 @@ int ReadForm(const FormInstance& form, Property property) {
     case Property::Top:
       return widget->y();
     case Property::Height:
-      return form.height < 0 ? form.height : widget->height();
+      return form.height < 0 ? form.height : widget->height() + FrameExtraHeight(*form.layout);
     case Property::Visible:
       return form.visible ? 1 : 0;
     case Property::WindowState:
@@ -42,7 +42,7 @@ void WriteForm(FormInstance& form, Property property, int value) {
       break;
     case Property::Height:
       form.height = value;
-      widget->setFixedHeight(std::max(0, value));
+      widget->setFixedHeight(std::max(0, value - FrameExtraHeight(*form.layout)));
       break;
     case Property::Visible:
       form.visible = value != 0;

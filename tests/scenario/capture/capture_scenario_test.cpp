@@ -42,6 +42,16 @@ TEST(CaptureWindow, DrawsEachFullBufferAndHandsTheOtherOneToTheDevice) {
     OpenCaptureWindow(d);
     Sync(d);
     ASSERT_TRUE(d.IsLoaded(FormId::CaptureForm));
+    // The designer's 260 x 153 counts frame and title bar: the client area is the board, no
+    // bands of window colour beside or below it.
+    d.OnUi([] {
+      QWidget* window = platform::WidgetFromHandle(DesignerWindowHandle(FormId::CaptureForm));
+      QWidget* board = runtime_testing::UnitWidgetOf(kCaptureBoard);
+      ASSERT_NE(window, nullptr);
+      ASSERT_NE(board, nullptr);
+      EXPECT_EQ(window->size(), QSize(256, 127));
+      EXPECT_EQ(board->geometry(), window->rect());
+    });
     EXPECT_EQ(d.Caption(kCaptureWindow), kRecordingTitle);
     EXPECT_TRUE(fake->StreamStarted());
     EXPECT_EQ(CaptureState.load(), 2);

@@ -6,10 +6,11 @@
 #include <QImageReader>
 #include <QInputMethodEvent>
 #include <QScreen>
+#include <functional>
 #include <set>
 
-#include "kit/gif_box.h"
-#include "kit/window_impl.h"
+#include "kit/internal/gif_box.h"
+#include "kit/internal/window_impl.h"
 #include "kit_test_support.h"
 
 namespace {
@@ -248,6 +249,49 @@ TEST(KitComboBox, PickingAnEntryShowsItInTheBox) {
   view = kit_testing::Inspect(combo.GetId());
   EXPECT_EQ(view->selected_item, 12);
   EXPECT_EQ(view->text, "B");
+}
+
+// Where see-through pixels show black (no compositing manager; here the headless platform), a
+// popup is its panel alone: no shadow margin and no rounded corners, every edge pixel alike.
+TEST(KitPopups, WithoutTranslucencyArePlainPanelsWithoutShadow) {
+  Fixture f;
+  KitComboBox combo;
+  ASSERT_EQ(combo.Create(f.window.GetId(), KitMakeRect(115, 50, 80, 24), 160, 24, 0xFF3E98D7,
+                         0x0A9488C7, MakeWideText("默认音阶"), 0xFFFFFFFF, 0xFF0088FF,
+                         KitMakeTextStyle(0x1220), {}, {}, {}, 0x0AFFFFFF),
+            1);
+  for (const char* key : {"C", "#C", "D"})
+    combo.AddItem(0, MakeWideText(key), KitMakeTextStyle(0x1220), {}, {}, 0xFFFFFFFF);
+  KitPopupMenu menu;
+  ASSERT_EQ(menu.Create(f.window.GetId()), 1);
+  menu.AddItem(1, MakeWideText("退出"), std::nullopt, {}, std::nullopt, {}, {}, &ItemHandler);
+
+  const struct {
+    const char* name;
+    std::function<void()> open;
+    int width;  // the panel's, when known
+  } popups[] = {
+      {"drop-down list", [&] { Click(f.input(), CentreOf(combo.GetId())); }, 80},
+      {"menu", [&] { menu.Popup(40, 22); }, 0},
+  };
+  for (const auto& popup : popups) {
+    SCOPED_TRACE(popup.name);
+    popup.open();
+    QWidget* widget = kit_testing::OpenPopup();
+    ASSERT_NE(widget, nullptr);
+    if (popup.width > 0) {
+      EXPECT_EQ(widget->width(), popup.width);
+    }
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const int w = image.width() - 1, h = image.height() - 1;
+    const int edge = qAlpha(image.pixel(0, h / 2));
+    EXPECT_GT(edge, 0);
+    for (const QPoint at : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h),
+                            QPoint(w, h / 2), QPoint(w / 2, h)}) {
+      EXPECT_EQ(qAlpha(image.pixel(at)), edge) << at.x() << "," << at.y();
+    }
+    widget->hide();
+  }
 }
 
 TEST(KitEditBox, TypingSelectionDeletionCopyAndInputMethod) {

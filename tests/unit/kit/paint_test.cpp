@@ -5,8 +5,8 @@
 #include <QImage>
 #include <functional>
 
-#include "kit/frame_lines.h"
-#include "kit/window_impl.h"
+#include "kit/internal/frame_lines.h"
+#include "kit/internal/window_impl.h"
 #include "kit_test_support.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QPainter>
 
-#include "kit/control_impl.h"
-#include "kit/window_impl.h"
+#include "kit/internal/control_impl.h"
+#include "kit/internal/window_impl.h"
 #include "kit_test_support.h"
 #include "resources/embedded_files.h"
 

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "kit/kit_internal.h"
+#include "kit/internal/kit_internal.h"
 #include "kit_test_support.h"
 
 namespace {

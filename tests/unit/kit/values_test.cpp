@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "kit/kit_internal.h"
+#include "kit/internal/kit_internal.h"
 #include "kit_test_support.h"
 
 namespace {

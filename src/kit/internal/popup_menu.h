@@ -2,8 +2,8 @@
 #include <QPointer>
 #include <vector>
 
-#include "kit/control_impl.h"
-#include "kit/popup.h"
+#include "kit/internal/control_impl.h"
+#include "kit/internal/popup.h"
 
 namespace kit {
 

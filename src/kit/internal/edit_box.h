@@ -1,6 +1,6 @@
 #pragma once
+#include "kit/internal/control_impl.h"
 #include "text/wide_text.h"
-#include "kit/control_impl.h"
 
 namespace kit {
 

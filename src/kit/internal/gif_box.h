@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "kit/control_impl.h"
+#include "kit/internal/control_impl.h"
 
 namespace kit {
 

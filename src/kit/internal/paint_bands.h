@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <cmath>
 
+#include "kit/internal/inside.h"
+
 namespace kit {
 
 constexpr int kBandRows = 8;

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QRegion>
 
+#include "kit/internal/inside.h"
+
 namespace kit {
 
 // Strokes both lines of a w x h window whose corners have `radius` (logical pixels).

@@ -2,8 +2,8 @@
 #include <QPointer>
 #include <vector>
 
-#include "kit/control_impl.h"
-#include "kit/popup.h"
+#include "kit/internal/control_impl.h"
+#include "kit/internal/popup.h"
 
 namespace kit {
 
@@ -47,7 +47,6 @@ class ComboPopup : public PopupWidget {
   void leaveEvent(QEvent* event) override;
 
  private:
-  QRectF Panel() const;
   QRectF Viewport() const;
   int ContentHeight() const;
   int ItemAt(QPointF point) const;

@@ -3,6 +3,8 @@
 // virtual-key codes and the key-state bits of a mouse message.
 #include <cstdint>
 
+#include "kit/internal/inside.h"
+
 class QKeyEvent;
 class QMouseEvent;
 

@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kit/control_impl.h"
-#include "kit/surface.h"
+#include "kit/internal/control_impl.h"
+#include "kit/internal/surface.h"
 #include "kit/window.h"
 
 namespace kit {

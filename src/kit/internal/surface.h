@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "kit/internal/inside.h"
+
 namespace kit {
 
 class Window;

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "kit/control_impl.h"
+#include "kit/internal/control_impl.h"
 
 namespace kit {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "kit/control.h"
-#include "kit/kit_internal.h"
+#include "kit/internal/kit_internal.h"
 
 class QPainter;
 class QKeyEvent;
@@ -40,6 +40,13 @@ const char* KindName(Kind kind);
 struct ControlState {
   KitEventHandler handler = nullptr;
   std::weak_ptr<Control> live;
+};
+
+// The toolkit's way to the slot of a public control.
+struct ControlAccess {
+  static const std::shared_ptr<ControlState>& StateOf(const KitControl& owner) {
+    return owner.state_;
+  }
 };
 
 class Control : public std::enable_shared_from_this<Control> {

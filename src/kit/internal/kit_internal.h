@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 
+#include "kit/internal/inside.h"
 #include "kit/kit_values.h"
 #include "platform/clock.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 // Toolkit controls as seen by screen readers: each window surface exposes its controls as
 // accessible children. UI thread only.
+#include "kit/internal/inside.h"
+
 namespace kit {
 
 class Control;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "kit/internal/inside.h"
+
 class QPainter;
 
 namespace kit {

@@ -1,5 +1,5 @@
 #pragma once
-#include "kit/control_impl.h"
+#include "kit/internal/control_impl.h"
 
 namespace kit {
 
