@@ -5,7 +5,7 @@
 #include <deque>
 #include <mutex>
 
-#include "kit/kit_internal.h"
+#include "kit/internal/kit_internal.h"
 
 namespace {
 
