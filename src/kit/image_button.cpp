@@ -57,8 +57,8 @@ void ImageButtonControl::FadeTick() {
 
 void ImageButtonControl::PaintState(QPainter& painter, State state, qreal opacity) {
   if (opacity <= 0) return;
-  const QImage* image = &images[state];
-  if (image->isNull()) image = &images[kNormal];  // a missing state picture shows the normal one
+  const QImage* image = &ImageOf(images[state]);
+  if (image->isNull()) image = &ImageOf(images[kNormal]);  // a missing state picture: the normal one
   const QRectF r(0, 0, rect.width, rect.height);
   const bool leading_break =
       text.startsWith(QLatin1Char('\r')) || text.startsWith(QLatin1Char('\n'));
@@ -103,7 +103,7 @@ void ImageButtonControl::Paint(QPainter& painter) {
   painter.restore();
   const bool leading_break =
       text.startsWith(QLatin1Char('\r')) || text.startsWith(QLatin1Char('\n'));
-  const bool has_image = !images[kNormal].isNull() || !images[kHover].isNull();
+  const bool has_image = !images[kNormal].IsNull() || !images[kHover].IsNull();
   if (!text.isEmpty() && !leading_break && has_image) {
     const qreal line = QFontMetricsF(style.font).height() + 4;
     Style bottom = style;
@@ -125,9 +125,9 @@ int KitImageButton::Create(Handle parent, const KitRect& rect, const KitImage& n
   int result = 0;
   platform::RunOnUi([&] {
     auto button = std::make_shared<kit::ImageButtonControl>();
-    button->images[0] = kit::ImageOf(normal);
-    button->images[1] = kit::ImageOf(hover);
-    button->images[2] = kit::ImageOf(pressed);
+    button->images[0] = normal;
+    button->images[1] = hover;
+    button->images[2] = pressed;
     button->text = kit::ToQString(caption);
     button->state_effect = state_effect;
     button->corner_radius = std::max(corner_radius.value_or(0), 0);

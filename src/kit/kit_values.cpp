@@ -1,8 +1,5 @@
 #include "kit/kit_values.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImageReader>
 #include <algorithm>
 
 #include "kit/internal/kit_internal.h"
@@ -38,24 +35,6 @@ KitTextStyle KitMakeTextStyle(std::optional<std::uint32_t> format, std::optional
   return style;
 }
 
-int KitImage::Width() const { return data_ ? data_->image.width() : 0; }
-int KitImage::Height() const { return data_ ? data_->image.height() : 0; }
-
-KitImage KitImageFromBytes(const Bytes& bytes, int width, int height) {
-  if (bytes.empty()) return {};
-  QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&raw);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  QImage image = reader.read();  // the first frame of an animation
-  if (image.isNull()) return {};
-  image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (width > 0 && height > 0 && (image.width() != width || image.height() != height)) {
-    image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  }
-  return kit::MakeImage(std::move(image));
-}
-
 namespace kit {
 
 QString ToQString(const WideText& text) {
@@ -77,17 +56,5 @@ QString ToQString(const Text& text) {
 Text FromQString(const QString& text) { return platform::Utf16ToAnsi(text.toStdU16String()); }
 
 QColor ToQColor(KitArgb argb) { return QColor::fromRgba(argb); }
-
-const QImage& ImageOf(const KitImage& image) {
-  static const QImage* const null_image = new QImage();
-  return image.data() ? image.data()->image : *null_image;
-}
-
-KitImage MakeImage(QImage image) {
-  if (image.isNull()) return {};
-  auto data = std::make_shared<KitImage::Data>();
-  data->image = std::move(image);
-  return KitImage(std::move(data));
-}
 
 }  // namespace kit

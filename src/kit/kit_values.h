@@ -42,11 +42,11 @@ KitTextStyle KitMakeTextStyle(std::optional<std::uint32_t> format = std::nullopt
                               std::optional<KitArgb> color2 = std::nullopt);
 using KitOptionalStyle = std::optional<KitTextStyle>;
 
-// A decoded picture; null when the bytes did not decode. Cheap to copy.
+// A picture; null when the bytes do not decode. Cheap to copy.
 class KitImage {
  public:
   KitImage() = default;
-  bool IsNull() const { return !data_; }
+  bool IsNull() const;
   int Width() const;
   int Height() const;
   struct Data;
@@ -57,7 +57,8 @@ class KitImage {
   std::shared_ptr<const Data> data_;
 };
 // PNG, JPG, GIF (first frame), BMP; at its own size, or scaled to width x height when both are
-// given (> 0). A null image when the bytes do not decode.
+// given (> 0). A null image when the bytes do not decode. The pixels are decoded when first
+// used; the same small picture made again from the same bytes shares one decoded copy.
 KitImage KitImageFromBytes(const Bytes& bytes, int width = 0, int height = 0);
 
 enum KitEvent : int {

@@ -24,11 +24,12 @@ void CreateCheckBox(int index, Handle page, const KitRect& rect, const Text& cap
 void CreatePageImageButton(int index, Handle page, int x, int y, const Text& caption,
                            const Text& normal_file, const Text& hover_file, int normal_size,
                            int hover_size) {
-  StepButtons[index].Create(
-      page, KitMakeRect(x, y, 150, 150), ProgramImage(normal_file, normal_size, normal_size),
-      ProgramImage(hover_file, hover_size, hover_size),
-      ProgramImage(normal_file, normal_size, normal_size), MakeWideText(caption), std::nullopt,
-      KitStateEffectFade, std::nullopt, 0x8050FF, 0x00FFFF);
+  // The pressed state shows the normal picture: one decoded copy serves both.
+  const KitImage normal = ProgramImage(normal_file, normal_size, normal_size);
+  StepButtons[index].Create(page, KitMakeRect(x, y, 150, 150), normal,
+                            ProgramImage(hover_file, hover_size, hover_size), normal,
+                            MakeWideText(caption), std::nullopt, KitStateEffectFade, std::nullopt,
+                            0x8050FF, 0x00FFFF);
 }
 
 void StartDetachedThread(Routine routine) { ReleaseThreadHandle(StartThread(routine)); }

@@ -1,12 +1,12 @@
 #include "platform/beep.h"
 
-#include <canberra.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include "platform/canberra_library.h"
 
 namespace platform {
 namespace {
@@ -42,6 +42,7 @@ struct BeepPlayer {
 
   void Run() {
     ca_context* context = nullptr;
+    const CanberraLibrary* canberra = nullptr;
     bool usable = true;
     for (;;) {
       unsigned type;
@@ -52,12 +53,13 @@ struct BeepPlayer {
         queue.pop_front();
       }
       if (usable && !context) {
-        usable = ca_context_create(&context) == CA_SUCCESS;
+        canberra = LoadCanberraLibrary();
+        usable = canberra != nullptr && canberra->context_create(&context) == CA_SUCCESS;
         if (usable) {
-          ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Tamblix", nullptr);
+          canberra->context_change_props(context, CA_PROP_APPLICATION_NAME, "Tamblix", nullptr);
         }
       }
-      if (context) ca_context_play(context, 0, CA_PROP_EVENT_ID, EventIdOf(type), nullptr);
+      if (context) canberra->context_play(context, 0, CA_PROP_EVENT_ID, EventIdOf(type), nullptr);
     }
   }
 };

@@ -1,10 +1,10 @@
 #include "platform/wave_in_pulse.h"
 
-#include <pulse/pulseaudio.h>
-
 #include <atomic>
 #include <functional>
 #include <utility>
+
+#include "platform/pulse_library.h"
 
 namespace platform {
 namespace {
@@ -14,12 +14,17 @@ constexpr pa_usec_t kRequestTimeoutUs = 2'000'000;
 // Bytes per read: 16 ms of audio (512 bytes at 16 kHz, mono, 16 bit).
 constexpr std::uint32_t kFragmentMs = 16;
 
-void SignalLoop(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop, 0); }
+// The library's functions. Reached only through a connection, and a connection exists only once
+// the library has been opened.
+const PulseLibrary& Pa() { return *LoadPulseLibrary(); }
+
+void SignalLoop(pa_threaded_mainloop* loop) { Pa().threaded_mainloop_signal(loop, 0); }
 
 // A context on a threaded main loop of its own.
 class PulseConnection {
  public:
   static std::unique_ptr<PulseConnection> Connect(const std::string& server) {
+    if (LoadPulseLibrary() == nullptr) return nullptr;  // as when no server answers
     std::unique_ptr<PulseConnection> connection(new PulseConnection());
     if (!connection->Open(server)) return nullptr;
     return connection;
@@ -28,14 +33,14 @@ class PulseConnection {
   ~PulseConnection() {
     if (loop_ == nullptr) return;
     if (context_ != nullptr) {
-      pa_threaded_mainloop_lock(loop_);
-      pa_context_set_state_callback(context_, nullptr, nullptr);
-      pa_context_disconnect(context_);
-      pa_threaded_mainloop_unlock(loop_);
+      Pa().threaded_mainloop_lock(loop_);
+      Pa().context_set_state_callback(context_, nullptr, nullptr);
+      Pa().context_disconnect(context_);
+      Pa().threaded_mainloop_unlock(loop_);
     }
-    pa_threaded_mainloop_stop(loop_);
-    if (context_ != nullptr) pa_context_unref(context_);
-    pa_threaded_mainloop_free(loop_);
+    Pa().threaded_mainloop_stop(loop_);
+    if (context_ != nullptr) Pa().context_unref(context_);
+    Pa().threaded_mainloop_free(loop_);
   }
 
   PulseConnection(const PulseConnection&) = delete;
@@ -51,8 +56,8 @@ class PulseConnection {
       pa_threaded_mainloop* loop;
       std::atomic<bool> passed{false};
     } deadline{loop_};
-    pa_time_event* timer = pa_context_rttime_new(
-        context_, pa_rtclock_now() + timeout_us,
+    pa_time_event* timer = Pa().context_rttime_new(
+        context_, Pa().rtclock_now() + timeout_us,
         [](pa_mainloop_api*, pa_time_event*, const struct timeval*, void* data) {
           auto* d = static_cast<Deadline*>(data);
           d->passed = true;
@@ -60,8 +65,8 @@ class PulseConnection {
         },
         &deadline);
     if (timer == nullptr) return done();
-    while (!done() && !deadline.passed) pa_threaded_mainloop_wait(loop_);
-    pa_threaded_mainloop_get_api(loop_)->time_free(timer);
+    while (!done() && !deadline.passed) Pa().threaded_mainloop_wait(loop_);
+    Pa().threaded_mainloop_get_api(loop_)->time_free(timer);
     return done();
   }
 
@@ -69,34 +74,34 @@ class PulseConnection {
   PulseConnection() = default;
 
   bool Open(const std::string& server) {
-    loop_ = pa_threaded_mainloop_new();
+    loop_ = Pa().threaded_mainloop_new();
     if (loop_ == nullptr) return false;
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Tamblix");
+    context_ = Pa().context_new(Pa().threaded_mainloop_get_api(loop_), "Tamblix");
     if (context_ == nullptr) return false;
-    pa_context_set_state_callback(
+    Pa().context_set_state_callback(
         context_,
         [](pa_context*, void* loop) { SignalLoop(static_cast<pa_threaded_mainloop*>(loop)); },
         loop_);
-    if (pa_threaded_mainloop_start(loop_) < 0) {
-      pa_context_unref(context_);
+    if (Pa().threaded_mainloop_start(loop_) < 0) {
+      Pa().context_unref(context_);
       context_ = nullptr;
-      pa_threaded_mainloop_free(loop_);
+      Pa().threaded_mainloop_free(loop_);
       loop_ = nullptr;
       return false;
     }
-    pa_threaded_mainloop_lock(loop_);
+    Pa().threaded_mainloop_lock(loop_);
     bool ready = false;
-    if (pa_context_connect(context_, server.empty() ? nullptr : server.c_str(),
+    if (Pa().context_connect(context_, server.empty() ? nullptr : server.c_str(),
                            PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
       WaitLocked(
           [&] {
-            const pa_context_state_t state = pa_context_get_state(context_);
+            const pa_context_state_t state = Pa().context_get_state(context_);
             return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
           },
           kConnectTimeoutUs);
-      ready = pa_context_get_state(context_) == PA_CONTEXT_READY;
+      ready = Pa().context_get_state(context_) == PA_CONTEXT_READY;
     }
-    pa_threaded_mainloop_unlock(loop_);
+    Pa().threaded_mainloop_unlock(loop_);
     return ready;
   }
 
@@ -111,12 +116,12 @@ class PulseRecordStream final : public WaveInStream {
 
   ~PulseRecordStream() override {
     if (stream_ != nullptr) {
-      pa_threaded_mainloop_lock(connection_->loop());
-      pa_stream_set_state_callback(stream_, nullptr, nullptr);
-      pa_stream_set_read_callback(stream_, nullptr, nullptr);
-      if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) pa_stream_disconnect(stream_);
-      pa_stream_unref(stream_);
-      pa_threaded_mainloop_unlock(connection_->loop());
+      Pa().threaded_mainloop_lock(connection_->loop());
+      Pa().stream_set_state_callback(stream_, nullptr, nullptr);
+      Pa().stream_set_read_callback(stream_, nullptr, nullptr);
+      if (PA_STREAM_IS_GOOD(Pa().stream_get_state(stream_))) Pa().stream_disconnect(stream_);
+      Pa().stream_unref(stream_);
+      Pa().threaded_mainloop_unlock(connection_->loop());
     }
     connection_.reset();  // stops the loop's thread: no callback runs after this
   }
@@ -126,7 +131,7 @@ class PulseRecordStream final : public WaveInStream {
     spec.format = format.bits_per_sample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
     spec.rate = format.samples_per_second;
     spec.channels = static_cast<std::uint8_t>(format.channels);
-    if (!pa_sample_spec_valid(&spec)) return false;
+    if (!Pa().sample_spec_valid(&spec)) return false;
 
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<std::uint32_t>(-1);
@@ -135,26 +140,26 @@ class PulseRecordStream final : public WaveInStream {
     attributes.fragsize = fragment - fragment % format.block_align;
 
     pa_threaded_mainloop* loop = connection_->loop();
-    pa_threaded_mainloop_lock(loop);
-    stream_ = pa_stream_new(connection_->context(), "Capture", &spec, nullptr);
+    Pa().threaded_mainloop_lock(loop);
+    stream_ = Pa().stream_new(connection_->context(), "Capture", &spec, nullptr);
     bool ready = false;
     if (stream_ != nullptr) {
-      pa_stream_set_state_callback(stream_, &PulseRecordStream::OnState, this);
-      pa_stream_set_read_callback(stream_, &PulseRecordStream::OnReadable, this);
+      Pa().stream_set_state_callback(stream_, &PulseRecordStream::OnState, this);
+      Pa().stream_set_read_callback(stream_, &PulseRecordStream::OnReadable, this);
       const auto flags =
           static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
-      if (pa_stream_connect_record(stream_, nullptr, &attributes, flags) >= 0) {
+      if (Pa().stream_connect_record(stream_, nullptr, &attributes, flags) >= 0) {
         connection_->WaitLocked(
             [&] {
-              const pa_stream_state_t state = pa_stream_get_state(stream_);
+              const pa_stream_state_t state = Pa().stream_get_state(stream_);
               return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
             },
             kRequestTimeoutUs);
-        ready = pa_stream_get_state(stream_) == PA_STREAM_READY;
+        ready = Pa().stream_get_state(stream_) == PA_STREAM_READY;
       }
     }
     ready_ = ready;
-    pa_threaded_mainloop_unlock(loop);
+    Pa().threaded_mainloop_unlock(loop);
     return ready;
   }
 
@@ -164,22 +169,22 @@ class PulseRecordStream final : public WaveInStream {
  private:
   // Fire and forget: nothing waits on the server here.
   void Cork(bool cork) {
-    pa_threaded_mainloop_lock(connection_->loop());
-    if (pa_stream_get_state(stream_) == PA_STREAM_READY) {
-      if (pa_operation* op = pa_stream_cork(stream_, cork ? 1 : 0, nullptr, nullptr)) {
-        pa_operation_unref(op);
+    Pa().threaded_mainloop_lock(connection_->loop());
+    if (Pa().stream_get_state(stream_) == PA_STREAM_READY) {
+      if (pa_operation* op = Pa().stream_cork(stream_, cork ? 1 : 0, nullptr, nullptr)) {
+        Pa().operation_unref(op);
       }
       if (cork) {
-        if (pa_operation* op = pa_stream_flush(stream_, nullptr, nullptr)) pa_operation_unref(op);
+        if (pa_operation* op = Pa().stream_flush(stream_, nullptr, nullptr)) Pa().operation_unref(op);
       }
     }
-    pa_threaded_mainloop_unlock(connection_->loop());
+    Pa().threaded_mainloop_unlock(connection_->loop());
   }
 
   static void OnState(pa_stream* stream, void* data) {
     auto* self = static_cast<PulseRecordStream*>(data);
     SignalLoop(self->connection_->loop());
-    if (self->ready_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
+    if (self->ready_ && !PA_STREAM_IS_GOOD(Pa().stream_get_state(stream))) {
       self->ready_ = false;
       self->sink_.OnBroken();
     }
@@ -187,12 +192,12 @@ class PulseRecordStream final : public WaveInStream {
 
   static void OnReadable(pa_stream* stream, std::size_t, void* data) {
     auto* self = static_cast<PulseRecordStream*>(data);
-    while (pa_stream_readable_size(stream) > 0) {
+    while (Pa().stream_readable_size(stream) > 0) {
       const void* bytes = nullptr;
       std::size_t count = 0;
-      if (pa_stream_peek(stream, &bytes, &count) < 0 || count == 0) break;
+      if (Pa().stream_peek(stream, &bytes, &count) < 0 || count == 0) break;
       if (bytes != nullptr) self->sink_.OnRecorded(static_cast<const std::uint8_t*>(bytes), count);
-      pa_stream_drop(stream);  // a hole (no bytes) is dropped as well
+      Pa().stream_drop(stream);  // a hole (no bytes) is dropped as well
     }
   }
 
@@ -214,8 +219,8 @@ unsigned PulseWaveInDevice::DeviceCount() {
     std::atomic<unsigned> count{0};
     std::atomic<bool> done{false};
   } listing{connection->loop()};
-  pa_threaded_mainloop_lock(connection->loop());
-  pa_operation* op = pa_context_get_source_info_list(
+  Pa().threaded_mainloop_lock(connection->loop());
+  pa_operation* op = Pa().context_get_source_info_list(
       connection->context(),
       [](pa_context*, const pa_source_info* info, int end, void* data) {
         auto* l = static_cast<Listing*>(data);
@@ -230,10 +235,10 @@ unsigned PulseWaveInDevice::DeviceCount() {
   bool complete = false;
   if (op != nullptr) {
     complete = connection->WaitLocked([&] { return listing.done.load(); }, kRequestTimeoutUs);
-    if (!complete) pa_operation_cancel(op);
-    pa_operation_unref(op);
+    if (!complete) Pa().operation_cancel(op);
+    Pa().operation_unref(op);
   }
-  pa_threaded_mainloop_unlock(connection->loop());
+  Pa().threaded_mainloop_unlock(connection->loop());
   return complete ? listing.count.load() : 0;
 }
 

@@ -60,9 +60,9 @@ ControlView ViewOf(const kit::Control& c) {
   if (auto* button = dynamic_cast<const kit::ImageButtonControl*>(&c)) {
     view.corner_radius = button->corner_radius;
     view.state_effect = button->state_effect;
-    view.has_normal_image = !button->images[0].isNull();
-    view.has_hover_image = !button->images[1].isNull();
-    view.has_pressed_image = !button->images[2].isNull();
+    view.has_normal_image = !button->images[0].IsNull();
+    view.has_hover_image = !button->images[1].IsNull();
+    view.has_pressed_image = !button->images[2].IsNull();
   }
   if (auto* button = dynamic_cast<const kit::ButtonControl*>(&c))
     view.has_normal_image = !button->image.isNull();

@@ -7,7 +7,8 @@ class ImageButtonControl : public Control {
  public:
   ImageButtonControl() : Control(Kind::ImageButton) {}
   enum State { kNormal = 0, kHover = 1, kPressed = 2 };
-  QImage images[3];
+  // Decoded when a state is first drawn: most buttons are never hovered or pressed.
+  KitImage images[3];
   int state_effect = 0;
   int corner_radius = 0;
   QColor frame, inner_frame;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 #include "kit/internal/inside.h"
@@ -15,8 +16,19 @@
 
 class QWidget;
 
+// A picture's pixels. Made from a file's bytes, it is decoded when first asked for, on whichever
+// thread asks: a picture never drawn (a hover state never reached) holds its file's bytes only.
 struct KitImage::Data {
-  QImage image;  // ARGB32 premultiplied
+  explicit Data(QImage decoded) : image_(std::move(decoded)) {}
+  Data(QByteArray encoded, int width, int height)
+      : encoded_(std::move(encoded)), width_(width), height_(height) {}
+  const QImage& Image() const;  // ARGB32 premultiplied; null when the bytes do not decode
+
+ private:
+  mutable std::once_flag decoded_;
+  mutable QByteArray encoded_;  // dropped once decoded
+  const int width_ = 0, height_ = 0;
+  mutable QImage image_;
 };
 
 namespace kit {

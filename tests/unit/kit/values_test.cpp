@@ -1,6 +1,8 @@
 // Colours, text-style defaults, the default font choice and picture decoding.
 #include <QBuffer>
 #include <QImage>
+#include <thread>
+#include <vector>
 
 #include "kit/internal/kit_internal.h"
 #include "kit_test_support.h"
@@ -109,6 +111,40 @@ TEST(KitValues, PicturesDecodeAtTheirOwnOrTheRequestedSize) {
   EXPECT_TRUE(KitImageFromBytes({}).IsNull());
   EXPECT_TRUE(KitImageFromBytes({0x89, 'P', 'N', 'G', 1, 2, 3}).IsNull());
   EXPECT_TRUE(KitImageFromBytes(Bytes(64, 0xAB), 40, 40).IsNull());
+}
+
+// Cells of a grid make the same icon from the same bytes again and again: they share one decoded
+// copy, decoded once even when threads ask for it at the same moment. Large pictures and other
+// sizes get their own.
+TEST(KitValues, SmallPicturesFromTheSameBytesShareOneDecodedCopy) {
+  QImage icon(16, 16, QImage::Format_ARGB32);
+  icon.fill(QColor(200, 10, 30));
+  const Bytes icon_bytes = Encode(icon, "PNG");
+  std::vector<KitImage> cells(8);
+  std::vector<std::thread> threads;
+  for (KitImage& cell : cells) {
+    threads.emplace_back([&] {
+      cell = KitImageFromBytes(icon_bytes);
+      kit::ImageOf(cell);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const KitImage& cell : cells) {
+    EXPECT_EQ(kit::ImageOf(cell).constBits(), kit::ImageOf(cells[0]).constBits());
+  }
+  EXPECT_EQ(kit::ImageOf(cells[0]).pixel(3, 3), QColor(200, 10, 30).rgb());
+
+  const KitImage scaled = KitImageFromBytes(icon_bytes, 32, 32);
+  EXPECT_EQ(scaled.Width(), 32);
+  EXPECT_NE(kit::ImageOf(scaled).constBits(), kit::ImageOf(cells[0]).constBits());
+
+  QImage picture(256, 256, QImage::Format_ARGB32);
+  picture.fill(QColor(0, 90, 200));
+  const Bytes picture_bytes = Encode(picture, "PNG");
+  const KitImage first = KitImageFromBytes(picture_bytes);
+  const KitImage second = KitImageFromBytes(picture_bytes);
+  EXPECT_NE(kit::ImageOf(first).constBits(), kit::ImageOf(second).constBits());
+  EXPECT_EQ(kit::ImageOf(first), kit::ImageOf(second));
 }
 
 }  // namespace
