@@ -8,7 +8,7 @@
 #include <fstream>
 #include <set>
 
-#include "runtime/runtime_testing.h"
+#include "testing/runtime_testing.h"
 #include "welcome/fade_button.h"
 #include "welcome_test_support.h"
 

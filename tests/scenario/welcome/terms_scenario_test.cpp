@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "platform/site_address.h"
-#include "runtime/runtime_testing.h"
+#include "testing/runtime_testing.h"
 #include "welcome/fade_button.h"
 #include "welcome_test_support.h"
 
