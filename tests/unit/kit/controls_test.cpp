@@ -221,13 +221,17 @@ TEST(KitPopupMenu, KeptInsideTheDesktop) {
   }
 }
 
+// The key list of the settings page: a 160-pixel list under an 80 x 24 box.
+int CreateKeyList(Fixture& f, KitComboBox& combo) {
+  return combo.Create(f.window.GetId(), KitMakeRect(115, 50, 80, 24), 160, 24, 0xFF3E98D7,
+                      0x0A9488C7, MakeWideText("默认音阶"), 0xFFFFFFFF, 0xFF0088FF,
+                      KitMakeTextStyle(0x1220), {}, {}, {}, 0x0AFFFFFF);
+}
+
 TEST(KitComboBox, PickingAnEntryShowsItInTheBox) {
   Fixture f;
   KitComboBox combo;
-  ASSERT_EQ(combo.Create(f.window.GetId(), KitMakeRect(115, 50, 80, 24), 160, 24, 0xFF3E98D7,
-                         0x0A9488C7, MakeWideText("默认音阶"), 0xFFFFFFFF, 0xFF0088FF,
-                         KitMakeTextStyle(0x1220), {}, {}, {}, 0x0AFFFFFF),
-            1);
+  ASSERT_EQ(CreateKeyList(f, combo), 1);
   const char* keys[] = {"C", "#C", "D", "#D", "E", "F", "#F", "G", "#G", "A", "#A", "B"};
   for (int n = 1; n <= 12; ++n)
     combo.AddItem(n, MakeWideText(keys[n - 1]), KitMakeTextStyle(0x1220), {}, {}, 0xFFFFFFFF);
@@ -256,10 +260,7 @@ TEST(KitComboBox, PickingAnEntryShowsItInTheBox) {
 TEST(KitPopups, WithoutTranslucencyArePlainPanelsWithoutShadow) {
   Fixture f;
   KitComboBox combo;
-  ASSERT_EQ(combo.Create(f.window.GetId(), KitMakeRect(115, 50, 80, 24), 160, 24, 0xFF3E98D7,
-                         0x0A9488C7, MakeWideText("默认音阶"), 0xFFFFFFFF, 0xFF0088FF,
-                         KitMakeTextStyle(0x1220), {}, {}, {}, 0x0AFFFFFF),
-            1);
+  ASSERT_EQ(CreateKeyList(f, combo), 1);
   for (const char* key : {"C", "#C", "D"})
     combo.AddItem(0, MakeWideText(key), KitMakeTextStyle(0x1220), {}, {}, 0xFFFFFFFF);
   KitPopupMenu menu;
