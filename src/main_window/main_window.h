@@ -58,8 +58,6 @@ void CreateCheckBox(int index, Handle page, const KitRect& rect, const Text& cap
 void CreatePageImageButton(int index, Handle page, int x, int y, const Text& caption,
                            const Text& normal_file, const Text& hover_file, int normal_size = 130,
                            int hover_size = 256);
-// Starts a routine on a worker thread whose handle nobody keeps.
-void StartDetachedThread(Routine routine);
 
 // ---- tables shared by a page and its handler ----
 struct StyleButton {

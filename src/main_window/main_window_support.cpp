@@ -32,8 +32,6 @@ void CreatePageImageButton(int index, Handle page, int x, int y, const Text& cap
                             0x8050FF, 0x00FFFF);
 }
 
-void StartDetachedThread(Routine routine) { ReleaseThreadHandle(StartThread(routine)); }
-
 const StyleButton kStyleButtons[16] = {
     {0, "古风", nullptr},    {3, "流行", nullptr},    {4, "摇滚", nullptr},
     {5, "民谣", nullptr},    {6, "古典", nullptr},    {7, "民族", nullptr},

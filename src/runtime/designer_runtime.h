@@ -83,6 +83,8 @@ void ProcessPendingEvents();
 Handle StartThread(Routine routine);
 Handle StartThread(void (*routine)(int), int argument);
 void ReleaseThreadHandle(Handle thread);
+// Starts a routine on a worker thread whose handle nobody keeps.
+void StartDetachedThread(Routine routine);
 // UI thread: nested loop on the program clock that keeps painting and timers going and
 // ignores user input. Worker: sleeps on the program clock.
 void WaitMilliseconds(int ms);

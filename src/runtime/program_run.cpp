@@ -45,6 +45,8 @@ Handle StartThread(void (*routine)(int), int argument) {
 
 void ReleaseThreadHandle(Handle thread) { platform::ReleaseThreadHandle(thread); }
 
+void StartDetachedThread(Routine routine) { ReleaseThreadHandle(StartThread(routine)); }
+
 void WaitMilliseconds(int ms) { platform::WaitUs(static_cast<std::int64_t>(ms) * 1000); }
 
 void WaitMicroseconds(std::int64_t us) { platform::WaitUs(us); }

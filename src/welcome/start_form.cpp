@@ -31,8 +31,6 @@ constexpr int kFadeStep = 15;
 constexpr int kFadeWait = 10;
 constexpr int kMarkerLifetime = 20000;
 
-void StartDetached(Routine routine) { ReleaseThreadHandle(StartThread(routine)); }
-
 // The initialising caption as designed, without dots.
 const char* InitCaption() {
   for (const auto& unit : StartFormLayout().units) {
@@ -48,8 +46,8 @@ void OnStartFormCreated() {
       TAMBLIX_EMBEDDED_BYTES(embedded_spinner_glyph_font_ttf)));
   SpinnerGlyphCode = kFirstGlyph;
   WriteTextProperty(kSpinnerLabel, Property::Font, "Setup");
-  StartDetached(&WriteMarkerThread);
-  StartDetached(&FadeInStartThread);
+  StartDetachedThread(&WriteMarkerThread);
+  StartDetachedThread(&FadeInStartThread);
 }
 
 void WriteMarkerThread() {
@@ -106,7 +104,7 @@ void OnInitDotsTick() {
 
 void OnHandOverTick() {
   LoadDesignerWindow(FormId::TermsForm, false);
-  StartDetached(&FadeOutStartThread);
+  StartDetachedThread(&FadeOutStartThread);
   WriteProperty(kHandOverTimer, Property::Interval, 0);
 }
 

@@ -37,8 +37,6 @@ constexpr int kOpenHeight = 509;
 constexpr int kFadeWait = 10;
 constexpr int kFadeStep = 15;
 
-void StartDetached(Routine routine) { ReleaseThreadHandle(StartThread(routine)); }
-
 void MoveBy(UnitRef unit, Property property, int delta) {
   WriteProperty(unit, property, ReadProperty(unit, property) + delta);
 }
@@ -63,7 +61,7 @@ void OnTermsFormCreated() {
   WriteProperty(kAgreeText, Property::Left, 414);
   WriteProperty(kTermsLink, Property::Left, 464);
   WriteProperty(kWindow, Property::Visible, 1);
-  StartDetached(&SlideInTermsThread);
+  StartDetachedThread(&SlideInTermsThread);
 }
 
 void SlideInTermsThread() {
@@ -82,7 +80,7 @@ void SlideInTermsThread() {
 void OnAgreeBoxChecked() {
   WriteProperty(kAgreeBox, Property::Visible, 0);
   WriteProperty(kAgreedBox, Property::Visible, 1);
-  StartDetached(&OpenNextPanelThread);
+  StartDetachedThread(&OpenNextPanelThread);
 }
 
 void OpenNextPanelThread() {
@@ -103,7 +101,7 @@ void OpenNextPanelThread() {
 void OnAgreeBoxUnchecked() {
   WriteProperty(kAgreedBox, Property::Visible, 0);
   WriteProperty(kAgreeBox, Property::Visible, 1);
-  StartDetached(&CloseNextPanelThread);
+  StartDetachedThread(&CloseNextPanelThread);
 }
 
 void CloseNextPanelThread() {
@@ -128,7 +126,7 @@ void OnTermsNextClick() {
 
 void OnTermsMinimizeClick() { WriteProperty(kWindow, Property::WindowState, 2); }
 
-void OnTermsCloseClick() { StartDetached(&FadeOutTermsThread); }
+void OnTermsCloseClick() { StartDetachedThread(&FadeOutTermsThread); }
 
 void FadeOutTermsThread() {
   const Handle window = DesignerWindowHandle(kTermsForm);
