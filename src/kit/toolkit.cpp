@@ -164,14 +164,6 @@ KitImage KitSkinPicture(const Text& name) {
 
 namespace kit {
 
-namespace {
-// 宋体, or the face that stands for it, installed or not: the last resort of every face.
-QString SongTiFace(const QStringList& installed) {
-  const QString face = platform::InstalledFaceFor(QString::fromUtf8("宋体"), installed);
-  return face.isEmpty() ? QStringLiteral("Noto Serif CJK SC") : face;
-}
-}  // namespace
-
 QImage SkinImage(const char* name) {
   auto it = TheSkin().pictures.find(name);
   return it == TheSkin().pictures.end() ? QImage() : ImageOf(it->second);
@@ -179,18 +171,19 @@ QImage SkinImage(const char* name) {
 
 DefaultFont ChooseDefaultFont(const QStringList& installed) {
   // 微软雅黑 itself, or the face that stands for it on Linux; else 宋体 or its stand-in.
-  const QString yahei = platform::InstalledFaceFor(QString::fromUtf8("微软雅黑"), installed);
-  if (!yahei.isEmpty()) return DefaultFont{"微软雅黑", yahei};
-  return DefaultFont{"宋体", SongTiFace(installed)};
+  const QString yahei =
+      platform::InstalledFaceFor(QString::fromUtf8(platform::kYaHeiFace), installed);
+  if (!yahei.isEmpty()) return DefaultFont{platform::kYaHeiFace, yahei};
+  return DefaultFont{platform::kSongTiFace, platform::SongTiOrStandIn(installed)};
 }
 
 QString FaceForFamily(const QString& family) {
   EnsureFont();
   if (platform::IsYaHeiName(family)) {
-    if (TheDefaults().font.family == "微软雅黑") return TheDefaults().font.face;
-    return SongTiFace(QFontDatabase::families());
+    if (TheDefaults().font.family == platform::kYaHeiFace) return TheDefaults().font.face;
+    return platform::SongTiOrStandIn(QFontDatabase::families());
   }
-  if (platform::IsSongTiName(family)) return SongTiFace(QFontDatabase::families());
+  if (platform::IsSongTiName(family)) return platform::SongTiOrStandIn(QFontDatabase::families());
   return family;
 }
 
@@ -203,7 +196,7 @@ Style ResolveStyle(const KitOptionalStyle& given) {
   KitTextStyle s = given.value_or(KitTextStyle{});
   style.format = s.format.value_or(d.format);
   QString face = d.font.face;
-  bool yahei = d.font.family == "微软雅黑";
+  bool yahei = d.font.family == platform::kYaHeiFace;
   if (s.family) {
     const QString family = ToQString(*s.family);
     if (!family.isEmpty()) {
@@ -213,7 +206,7 @@ Style ResolveStyle(const KitOptionalStyle& given) {
   }
   QFont font(face);
   // Named after the face that draws, so the text drawing gives a stand-in the Windows face's widths.
-  if (yahei) font.setFamilies({face, QString::fromUtf8("微软雅黑")});
+  if (yahei) font.setFamilies({face, QString::fromUtf8(platform::kYaHeiFace)});
   const int size = s.size.value_or(12);
   font.setPixelSize(size > 0 ? size : 12);
   font.setBold(style.format & KitTextFormat::Bold);

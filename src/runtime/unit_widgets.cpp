@@ -24,8 +24,8 @@ QString InstalledFace(const QString& face) {
   static const auto installed = [] {
     const QStringList families = QFontDatabase::families();
     return std::pair<QString, QString>(
-        platform::InstalledFaceFor(QString::fromUtf8("微软雅黑"), families),
-        platform::InstalledFaceFor(QString::fromUtf8("宋体"), families));
+        platform::InstalledFaceFor(QString::fromUtf8(platform::kYaHeiFace), families),
+        platform::InstalledFaceFor(QString::fromUtf8(platform::kSongTiFace), families));
   }();
   if (platform::IsYaHeiName(face)) return installed.first;
   if (platform::IsSongTiName(face)) return installed.second;
@@ -41,7 +41,7 @@ QStringList FaceFamilies(const Text& face) {
   if (!installed.isEmpty() && installed != design) return {installed, design};
   QStringList families;
   if (!design.isEmpty()) families << design;
-  families << QStringLiteral("Noto Sans CJK SC");
+  families << QString::fromUtf8(platform::kYaHeiStandIn);
   return families;
 }
 
@@ -169,14 +169,9 @@ bool PaintCaption(QLabel* label) {
   if (!label->wordWrap() && widths.isEmpty()) return false;
   QPainter painter(label);
   const QFontMetricsF metrics(font);
-  qreal line_height = metrics.height();
-  if (label->wordWrap()) {
-    const QString design_family = platform::DesignFamily(font);
-    line_height = metrics.lineSpacing();
-    if (design_family == QStringLiteral("微软雅黑"))
-      line_height = std::round(font.pixelSize() * 1.32);
-    if (design_family == QStringLiteral("宋体")) line_height = std::round(font.pixelSize() * 1.15);
-  }
+  const qreal line_height = label->wordWrap()
+                                ? platform::WindowsLineHeight(font).value_or(metrics.lineSpacing())
+                                : metrics.height();
   QTextLayout text_layout(label->text(), font);
   text_layout.setFormats(widths);
   QTextOption option(label->alignment());

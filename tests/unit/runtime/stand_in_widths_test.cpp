@@ -1,5 +1,6 @@
 // The face standing in for 微软雅黑 sets the terms window's texts as wide as the layout expects:
-// the title fits its label and the link laid over the blanks of the notice leaves its comma clear.
+// the title fits its label and the link laid over the blanks of the notice leaves its comma clear;
+// word-wrapped captions keep the Windows face's line height.
 #include "platform/stand_in_widths.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QWidget>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "resources/program_layouts.h"
 #include "runtime/unit_widgets.h"
@@ -145,6 +147,28 @@ TEST(StandInWidths, OnlyAStandInForYaHeiIsAdjusted) {
     EXPECT_EQ(platform::WindowsLikeWidths(QStringLiteral("a b"), font).isEmpty(), !c.adjusted)
         << c.name;
   }
+}
+
+// Several lines keep the Windows face's line height: 1.32 em for 微软雅黑, 1.15 em for 宋体, in
+// whole pixels, under either name of the face; every other face keeps its own spacing.
+TEST(StandInLineHeights, WrappedLinesKeepTheWindowsFacesSpacing) {
+  const struct {
+    const char* face;
+    int height;
+    std::optional<qreal> line_height;
+  } cases[] = {
+      {"微软雅黑", -12, 16},   {"微软雅黑", 20, 26}, {"Microsoft YaHei", -16, 21},
+      {"宋体", -12, 14},       {"SimSun", -16, 18},  {"Noto Sans CJK SC", -12, std::nullopt},
+      {"", -12, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const QFont font = runtime::detail::MakeFont(c.face, c.height, 400);
+    EXPECT_EQ(platform::WindowsLineHeight(font), c.line_height) << c.face << " " << c.height;
+  }
+  // A face sized in points still gets a line height in pixels.
+  QFont points = runtime::detail::MakeFont("微软雅黑", -12, 400);
+  points.setPointSize(9);
+  EXPECT_GT(platform::WindowsLineHeight(points).value_or(0), 0);
 }
 
 }  // namespace
