@@ -23,7 +23,8 @@ Surface::Surface(QWidget* form, std::weak_ptr<Window> window)
 }
 
 Surface::~Surface() {
-  // The designer window deletes its children first when it goes away.
+  // A surface deleted while its window lives takes the window with it (the designer window's
+  // own deletion has taken the window down already: see Window::Bind).
   if (auto window = window_.lock(); window && window->alive) window->Destroyed(true);
 }
 

@@ -71,6 +71,10 @@ bool Window::IsVisible() const { return alive && form && form->isVisible(); }
 void Window::Bind(QWidget* bound_form) {
   surface = new Surface(bound_form, weak_from_this());
   watcher = new FormWatcher(bound_form, weak_from_this());
+  // A designer window deleted while bound: Qt sends `destroyed` before it deletes the window's
+  // children, so the toolkit window goes while the surface and the units on the designer window
+  // are still whole, and its destroy hooks see them. The surface's destructor only covers a
+  // surface that goes on its own.
   std::weak_ptr<Window> weak = weak_from_this();
   QObject::connect(bound_form, &QObject::destroyed, surface, [weak] {
     if (auto w = weak.lock()) w->Destroyed(true);

@@ -346,4 +346,30 @@ TEST(KitLife, PreHookSeesMessagesFirst) {
   EXPECT_EQ(destroys, 1);
 }
 
+// A designer window deleted while its toolkit window is bound: the toolkit window goes first,
+// while the designer window still holds its units, so its destroy hook still sees them.
+QPointer<QWidget>& UnitOfDyingForm() {
+  static QPointer<QWidget> unit;
+  return unit;
+}
+int UnitPresentAtDestroy(Handle, std::uint32_t message, std::int64_t, std::int64_t, std::int64_t*) {
+  if (message == KitMessageDestroy) HookLog().push_back({UnitOfDyingForm() ? 1 : 0, message});
+  return 0;
+}
+
+TEST(KitLife, DestroyHookOfADeletedFormSeesItsUnits) {
+  Form form(350, 150);
+  UnitOfDyingForm() = new QWidget(form.widget());  // made before the toolkit window binds
+  KitWindow window;
+  ASSERT_EQ(window.Create(form.handle(), std::nullopt, MakeWideText("t"), std::nullopt, 0x23, false,
+                          {}, 0xFF203050),
+            1);
+  window.Visible(true);
+  window.SetCallbacks(nullptr, &UnitPresentAtDestroy, nullptr);
+  HookLog().clear();
+  form.Destroy();
+  EXPECT_EQ(HookLog(), (std::vector<std::pair<Handle, std::uint32_t>>{{1, KitMessageDestroy}}));
+  EXPECT_EQ(window.GetId(), 0);
+}
+
 }  // namespace
