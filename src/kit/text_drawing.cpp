@@ -2,11 +2,11 @@
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStaticText>
 #include <QTextLayout>
 #include <cmath>
 
+#include "kit/internal/halo.h"
 #include "kit/internal/kit_internal.h"
 #include "platform/stand_in_widths.h"
 
@@ -164,90 +164,6 @@ std::size_t LinesFittingHeight(const std::vector<Line>& lines, const QRectF& rec
   return 0;
 }
 
-constexpr int kHaloPad = 3;
-
-// Blurs an 8-bit mask in place with a box of radius 1 (three passes come close to a Gaussian).
-void BoxBlur(QImage& mask, int passes) {
-  const int w = mask.width(), h = mask.height();
-  std::vector<int> row(static_cast<std::size_t>(std::max(w, h)));
-  for (int pass = 0; pass < passes; ++pass) {
-    for (int y = 0; y < h; ++y) {
-      uchar* line = mask.scanLine(y);
-      for (int x = 0; x < w; ++x) row[static_cast<std::size_t>(x)] = line[x];
-      for (int x = 0; x < w; ++x) {
-        const int a = x > 0 ? row[static_cast<std::size_t>(x - 1)] : 0;
-        const int c = x + 1 < w ? row[static_cast<std::size_t>(x + 1)] : 0;
-        line[x] = static_cast<uchar>((a + row[static_cast<std::size_t>(x)] + c) / 3);
-      }
-    }
-    for (int x = 0; x < w; ++x) {
-      for (int y = 0; y < h; ++y) row[static_cast<std::size_t>(y)] = mask.scanLine(y)[x];
-      for (int y = 0; y < h; ++y) {
-        const int a = y > 0 ? row[static_cast<std::size_t>(y - 1)] : 0;
-        const int c = y + 1 < h ? row[static_cast<std::size_t>(y + 1)] : 0;
-        mask.scanLine(y)[x] = static_cast<uchar>((a + row[static_cast<std::size_t>(y)] + c) / 3);
-      }
-    }
-  }
-}
-
-// The halo of one line of text: the glyphs widened a little and blurred, in the second colour.
-// Cached, since the same captions are painted again and again.
-QImage Halo(const Line& line, const QFont& font, const QColor& colour, qreal scale) {
-  const QString& text = line.text;
-  static QCache<QString, QImage>* const cache = new QCache<QString, QImage>(4 * 1024 * 1024);
-  const QString key = text + QLatin1Char('\x1f') + font.key() + QLatin1Char('\x1f') +
-                      QString::number(colour.rgba(), 16) + QLatin1Char('\x1f') +
-                      QString::number(scale, 'f', 3);
-  if (const QImage* hit = cache->object(key)) return *hit;
-  const QFontMetricsF metrics(font);
-  const QSizeF logical(
-      (line.runs.isEmpty() ? metrics.horizontalAdvance(text) : line.width) + 2 * kHaloPad,
-      metrics.height() + 2 * kHaloPad);
-  const QSize device(static_cast<int>(std::ceil(logical.width() * scale)),
-                     static_cast<int>(std::ceil(logical.height() * scale)));
-  QImage mask(device, QImage::Format_Alpha8);
-  mask.fill(0);
-  {
-    QPainter p(&mask);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(scale, scale);
-    QPainterPath path;
-    if (line.runs.isEmpty()) {
-      path.addText(QPointF(kHaloPad, kHaloPad + metrics.ascent()), font, text);
-    } else {
-      const QPointF origin(kHaloPad, kHaloPad + metrics.ascent() - line.glyph_ascent);
-      for (const QGlyphRun& run : line.runs) {
-        const QList<quint32> indexes = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < indexes.size(); ++i) {
-          path.addPath(run.rawFont().pathForGlyph(indexes[i]).translated(origin + positions[i]));
-        }
-      }
-    }
-    p.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::black);
-    p.drawPath(path);
-  }
-  BoxBlur(mask, std::max(2, static_cast<int>(std::lround(2 * scale))));
-  QImage glow_image(device, QImage::Format_ARGB32_Premultiplied);
-  QImage* glow = &glow_image;
-  const QRgb premultiplied = qPremultiply(colour.rgba());
-  for (int y = 0; y < device.height(); ++y) {
-    const uchar* in = mask.constScanLine(y);
-    auto* out = reinterpret_cast<QRgb*>(glow->scanLine(y));
-    for (int x = 0; x < device.width(); ++x) {
-      // Strengthen the blurred edge a little so the outline stays visible on busy pictures.
-      const int a = std::min(255, in[x] * 3 / 2);
-      out[x] = qRgba(qRed(premultiplied) * a / 255, qGreen(premultiplied) * a / 255,
-                     qBlue(premultiplied) * a / 255, qAlpha(premultiplied) * a / 255);
-    }
-  }
-  glow_image.setDevicePixelRatio(scale);
-  cache->insert(key, new QImage(glow_image), glow_image.sizeInBytes());
-  return glow_image;
-}
-
 }  // namespace
 
 void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const Style& style,
@@ -277,7 +193,8 @@ void DrawText(QPainter& painter, const QRectF& rect, const QString& text, const 
         // A soft blurred outline in the second colour keeps the text readable on pictures.
         const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
         const QImage glow =
-            Halo(line, style.font, style.color2, dpr * painter.worldTransform().m11());
+            Halo(HaloLine{line.text, style.font, line.runs, line.width, line.glyph_ascent},
+                 style.color2, dpr * painter.worldTransform().m11());
         painter.drawImage(QPointF(baseline.x() - kHaloPad, baseline.y() - line.ascent - kHaloPad),
                           glow);
       }
