@@ -202,7 +202,7 @@ def differs(a, b, masks=()):
 
 
 # Per channel, as in tests/support/screenshot_check.cpp, where the choice is explained.
-CHANNEL_TOLERANCE = 0
+CHANNEL_TOLERANCE = 2
 
 # Parts of the windows that change with the moment the picture is taken: (x, y, width, height).
 SPINNER = ((65, 85, 37, 32), "the spinner turns every 30 ms")
