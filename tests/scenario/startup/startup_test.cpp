@@ -89,6 +89,18 @@ TEST(StartUp, WhenTheSplashIsUpTheObjectsTheSettingsAndTheToolkitAreReady) {
   });
 }
 
+// Every routine the five windows' layouts name is registered by the start-up (the scenarios also
+// stop at the load of any layout that names one nobody registered).
+TEST(StartUp, EveryWindowBindsOnlyRegisteredRoutines) {
+  scenario::RunScenario({.start = Start::Nothing}, [](Driver&) {
+    for (FormId form : {FormId::StartForm, FormId::TermsForm, FormId::MainForm, FormId::CaptureForm,
+                        FormId::MessageBoxForm}) {
+      EXPECT_THAT(runtime_testing::UnknownRoutineNames(form), ::testing::IsEmpty())
+          << static_cast<int>(form);
+    }
+  });
+}
+
 // ---- the ways the program ends, each in a process of its own ----
 
 SCENARIO_CHILD(ExitProgramOnTheUiThread) {
