@@ -85,7 +85,7 @@ TEST(StartUp, WhenTheSplashIsUpTheObjectsTheSettingsAndTheToolkitAreReady) {
       EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
     });
     d.Advance(100);  // the splash fades in meanwhile
-    d.SaveScreenshot(FormId::StartForm, "splash_startup.png");
+    EXPECT_TRUE(d.MatchesScreenshot(FormId::StartForm, "splash_startup.png"));
   });
 }
 
