@@ -57,13 +57,6 @@ void EndMessageLoopWhenEmpty() {
   if (message_loop && LiveFormCount() == 0) message_loop->exit();
 }
 
-const FormLayout* LayoutOf(FormId form) {
-  Registries& r = TheRegistries();
-  std::lock_guard lock(r.mutex);
-  auto found = r.layouts.find(form);
-  return found == r.layouts.end() ? nullptr : found->second;
-}
-
 FormInstance* BuildForm(FormId id, const FormLayout& layout) {
   auto form = std::make_unique<FormInstance>();
   form->id = id;
@@ -138,6 +131,7 @@ QPointer<FormWidget> LoadOnUi(FormId id, bool modal) {
   if (Forms().count(id)) return nullptr;
   const FormLayout* layout = LayoutOf(id);
   if (!layout) return nullptr;
+  CheckRoutineNames(*layout);
   FormInstance* form = BuildForm(id, *layout);
   if (modal) {
     form->ui_modal = true;
@@ -152,6 +146,13 @@ QPointer<FormWidget> LoadOnUi(FormId id, bool modal) {
 }
 
 }  // namespace
+
+const FormLayout* LayoutOf(FormId form) {
+  Registries& r = TheRegistries();
+  std::lock_guard lock(r.mutex);
+  auto found = r.layouts.find(form);
+  return found == r.layouts.end() ? nullptr : found->second;
+}
 
 FormInstance* FindForm(FormId form) {
   auto found = Forms().find(form);
@@ -227,6 +228,18 @@ void RunRoutine(const char* name) {
     if (found != r.routines.end()) routine = found->second;
   }
   if (routine) routine();
+}
+
+bool IsRoutineRegistered(const char* name) {
+  Registries& r = TheRegistries();
+  std::lock_guard lock(r.mutex);
+  return r.routines.count(name) != 0;
+}
+
+bool IsLinkRoutineRegistered(const char* name) {
+  Registries& r = TheRegistries();
+  std::lock_guard lock(r.mutex);
+  return r.link_routines.count(name) != 0;
 }
 
 void RunLinkRoutine(const char* name) {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/basic_types.h"
 #include "platform/clock.h"
@@ -84,6 +85,7 @@ inline int FrameExtraWidth(const FormLayout& layout) {
 inline int FrameExtraHeight(const FormLayout& layout) {
   return layout.frameless ? 0 : kFrameExtraHeight;
 }
+const FormLayout* LayoutOf(FormId form);  // null when none is registered
 FormInstance* FindForm(FormId form);      // also while its destroyed routine runs
 FormInstance* FindLiveForm(FormId form);  // loaded and not closing
 UnitInstance* FindUnit(FormInstance* form, const char* unit);
@@ -98,6 +100,15 @@ void RunLinkRoutine(const char* name);
 // A unit's event: runs only while the unit's form is loaded and not closing.
 void RunUnitRoutine(const FormWidget* form, const char* name);
 void RunUnitLinkRoutine(const FormWidget* form, const char* name);
+bool IsRoutineRegistered(const char* name);
+bool IsLinkRoutineRegistered(const char* name);
+// The routine names a layout binds that nobody registered (a link's as a link routine), each as
+// "<unit>: <name>" ("form" for the form's own events).
+std::vector<std::string> UnknownRoutineBindings(const FormLayout& layout);
+// Before a load: release builds ignore an unknown name (its event does nothing); debug builds,
+// and tests that require known routines, end the process naming the layout, the unit and the
+// routine, so a misspelt binding cannot pass unnoticed.
+void CheckRoutineNames(const FormLayout& layout);
 
 // ---- timers (UI thread) ----
 void SetTimerInterval(FormInstance& form, UnitInstance& unit, int interval);
@@ -129,5 +140,7 @@ QImage DecodeImage(const EmbeddedBytes& bytes);
 void StopMessageLoop();
 // The seed SeedRandom uses when it is given none (nullopt: a fresh random seed).
 void SetDefaultRandomSeed(std::optional<std::uint32_t> seed);
+// Makes CheckRoutineNames end the process on an unknown name in any build.
+void RequireKnownRoutines();
 
 }  // namespace runtime::detail

@@ -16,6 +16,13 @@ void SetDefaultRandomSeed(std::optional<std::uint32_t> seed) {
   runtime::detail::SetDefaultRandomSeed(seed);
 }
 
+void RequireKnownRoutines() { runtime::detail::RequireKnownRoutines(); }
+
+std::vector<std::string> UnknownRoutineNames(FormId form) {
+  const runtime::FormLayout* layout = LayoutOf(form);
+  return layout ? UnknownRoutineBindings(*layout) : std::vector<std::string>{};
+}
+
 QWidget* FormWidgetOf(FormId form) {
   FormInstance* found = FindForm(form);
   return found ? found->widget.data() : nullptr;

@@ -3,6 +3,8 @@
 // unless stated.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "runtime/designer_runtime.h"
 
@@ -13,6 +15,12 @@ namespace runtime_testing {
 void StopMessageLoop();
 // The seed SeedRandom uses when it is given none (nullopt: a fresh random seed). Any thread.
 void SetDefaultRandomSeed(std::optional<std::uint32_t> seed);
+// From now on, loading a layout that binds a routine nobody registered ends the process, naming
+// the layout, the unit and the routine (release builds otherwise ignore such a name). Any thread.
+void RequireKnownRoutines();
+// The routine names the layout registered for `form` binds that nobody registered, each as
+// "<unit>: <name>" ("form" for the form's own events). Any thread.
+std::vector<std::string> UnknownRoutineNames(FormId form);
 // The top-level widget of a loaded window; the widget of a unit (nullptr for a timer or a
 // common dialog, or when not loaded).
 QWidget* FormWidgetOf(FormId form);

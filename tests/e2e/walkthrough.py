@@ -8,8 +8,10 @@ Run 2 (close): the terms window's close button ends the program with exit code 0
 window ever shows.
 
 usage: walkthrough.py PROGRAM SOURCE_DIR [walkthrough|close ...]
-With TAMBLIX_WRITE_SCREENSHOTS=1 the splash and the terms window before and after agreeing are
-saved to SOURCE_DIR/docs/screenshots/.
+The splash and the terms window before and after agreeing are checked against
+SOURCE_DIR/docs/screenshots/ by the rule of tests/support/screenshot_check.cpp (mismatches leave
+the picture as drawn and a difference picture in TAMBLIX_TEST_OUTPUT_DIR); with
+TAMBLIX_WRITE_SCREENSHOTS=1 they are written there instead.
 """
 import os
 import shutil
@@ -18,7 +20,7 @@ import sys
 import tempfile
 import time
 
-from PIL import ImageChops, ImageGrab
+from PIL import Image, ImageChops, ImageGrab
 
 # Window sizes by which the program's windows are told apart.
 SPLASH = (460, 160)
@@ -145,6 +147,21 @@ class Program:
         left, top = x + rect[0], y + rect[1]
         return self.display.shot().crop((left, top, left + rect[2], top + rect[3]))
 
+    def steady_grab(self, size, masks=(), timeout=5):
+        """The whole window once two grabs a quarter second apart agree outside the masks, so
+        that a slow machine's late animation step is not taken for a drawing fault."""
+        last = self.grab(size)
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            time.sleep(0.25)
+            if size not in self.windows():
+                break
+            now = self.grab(size)
+            if not differs(last, now, masks):
+                return now
+            last = now
+        return last
+
     def settles(self, rect, timeout):
         """Whether that part of the main window stops changing for half a second."""
         end = time.monotonic() + timeout
@@ -177,28 +194,94 @@ class Program:
         shutil.rmtree(self.home, ignore_errors=True)
 
 
-def differs(a, b):
-    return ImageChops.difference(a.convert("RGB"), b.convert("RGB")).getbbox() is not None
+def differs(a, b, masks=()):
+    difference = ImageChops.difference(a.convert("RGB"), b.convert("RGB"))
+    for (x, y, width, height), _ in masks:
+        difference.paste((0, 0, 0), (x, y, x + width, y + height))
+    return difference.getbbox() is not None
 
 
-def save(image, source_dir, name):
+# Per channel, as in tests/support/screenshot_check.cpp, where the choice is explained.
+CHANNEL_TOLERANCE = 2
+
+# Parts of the windows that change with the moment the picture is taken: (x, y, width, height).
+SPINNER = ((65, 85, 37, 32), "the spinner turns every 30 ms")
+INIT_DOTS = ((328, 109, 19, 24), "the initialising caption's dots change every half second")
+
+
+def hex_argb(rgba):
+    return "#%02x%02x%02x%02x" % (rgba[3], *rgba[:3])
+
+
+def matches_committed(image, source_dir, name, masks=()):
+    """Checks the picture against docs/screenshots/NAME, or writes it there when asked."""
+    committed = os.path.join(source_dir, "docs", "screenshots", name)
     if os.environ.get("TAMBLIX_WRITE_SCREENSHOTS") == "1":
-        folder = os.path.join(source_dir, "docs", "screenshots")
-        os.makedirs(folder, exist_ok=True)
-        image.save(os.path.join(folder, name))
+        os.makedirs(os.path.dirname(committed), exist_ok=True)
+        image.save(committed)
+        return check(True, name + " written")
+    out_dir = os.path.join(os.environ.get("TAMBLIX_TEST_OUTPUT_DIR") or tempfile.gettempdir(),
+                           "screenshots")
+    os.makedirs(out_dir, exist_ok=True)
+    stem = os.path.splitext(name)[0]
+    actual_path = os.path.join(out_dir, stem + ".actual.png")
+    drawn = image.convert("RGBA")
+    if not os.path.exists(committed):
+        image.save(actual_path)
+        return check(False, "%s: no committed picture; drawn: %s" % (name, actual_path))
+    expected = Image.open(committed).convert("RGBA")
+    if expected.size != drawn.size:
+        image.save(actual_path)
+        return check(False, "%s: drawn %d x %d, committed %d x %d; drawn: %s"
+                     % (name, *drawn.size, *expected.size, actual_path))
+
+    width, height = expected.size
+    want, got = expected.load(), drawn.load()
+    difference = Image.new("RGB", expected.size)
+    out = difference.load()
+    beyond, largest, first = 0, 0, None
+    for y in range(height):
+        for x in range(width):
+            grey = sum(want[x, y][:3]) // 12
+            if any(mx <= x < mx + mw and my <= y < my + mh for (mx, my, mw, mh), _ in masks):
+                out[x, y] = (grey, grey, 96 + grey)
+                continue
+            off = max(abs(a - b) for a, b in zip(want[x, y], got[x, y]))
+            largest = max(largest, off)
+            if off > CHANNEL_TOLERANCE:
+                beyond += 1
+                first = first or (x, y)
+                out[x, y] = (255, 0, 0)
+            else:
+                out[x, y] = (255, 255, 0) if off else (grey, grey, grey)
+    if beyond == 0:
+        return check(True, name + " matches the committed picture")
+    difference_path = os.path.join(out_dir, stem + ".diff.png")
+    image.save(actual_path)
+    difference.save(difference_path)
+    masked = "".join("\n  masked %d,%d %d x %d: %s" % (*rect, reason) for rect, reason in masks)
+    return check(False, "%s: %d pixels differ by more than %d per channel, largest difference %d; first at (%d, %d): committed %s, drawn %s\n  drawn:      %s\n"
+                 "  difference: %s (red beyond the tolerance, yellow within it, blue masked)%s\n"
+                 "  If the change is intended, rewrite the pictures with "
+                 "TAMBLIX_WRITE_SCREENSHOTS=1."
+                 % (name, beyond, CHANNEL_TOLERANCE, largest, *first,
+                    hex_argb(want[first]), hex_argb(got[first]), actual_path, difference_path,
+                    masked))
 
 
 def open_terms(program, source_dir):
     if not check(program.wait_for(SPLASH, 10), "the splash window shows"):
         return False
     time.sleep(1.0)
-    save(program.grab(SPLASH), source_dir, "splash.png")
+    splash_masks = [SPINNER, INIT_DOTS]
+    matches_committed(program.steady_grab(SPLASH, splash_masks), source_dir, "splash.png",
+                      splash_masks)
     check(program.marker() is not None, "the marker file is written at start")
     if not check(program.wait_for(TERMS, 15), "the terms window follows the splash"):
         return False
     check(program.wait_for(SPLASH, 5, gone=True), "the splash window is hidden")
     time.sleep(1.0)  # its slide-in
-    save(program.grab(TERMS), source_dir, "terms.png")
+    matches_committed(program.steady_grab(TERMS), source_dir, "terms.png")
     return True
 
 
@@ -212,7 +295,7 @@ def walkthrough(display, program_path, source_dir):
             return
         program.hover(TERMS_AGREED, NEXT)
         time.sleep(1.0)
-        save(program.grab(TERMS_AGREED), source_dir, "terms_agreed.png")
+        matches_committed(program.steady_grab(TERMS_AGREED), source_dir, "terms_agreed.png")
         program.click(TERMS_AGREED, NEXT)
         if not check(program.wait_for(MAIN, 15), "Next opens the main window"):
             return

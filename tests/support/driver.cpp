@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <vector>
@@ -507,15 +506,9 @@ QImage Driver::Grab(FormId form) {
   });
 }
 
-void Driver::SaveScreenshot(FormId form, const std::string& file_name) {
-  const char* wanted = std::getenv("TAMBLIX_WRITE_SCREENSHOTS");
-  const char* source = std::getenv("TAMBLIX_SOURCE_DIR");
-  if (!wanted || std::string(wanted) != "1" || !source) return;
-  const std::filesystem::path folder = std::filesystem::path(source) / "docs" / "screenshots";
-  std::filesystem::create_directories(folder);
-  const QImage image = Grab(form);
-  EXPECT_TRUE(image.save(QString::fromStdString((folder / file_name).string())))
-      << "cannot write " << file_name;
+::testing::AssertionResult Driver::MatchesScreenshot(FormId form, const std::string& file_name,
+                                                     const std::vector<screenshots::Mask>& masks) {
+  return screenshots::MatchesCommitted(Grab(form), file_name, masks);
 }
 
 // ---- outside effects ----

@@ -199,6 +199,8 @@ void RunScenario(const Options& options, const std::function<void(Driver&)>& bod
   runtime::StartApplication(argc, argv);
   TrackWindowStacking();
   runtime_testing::SetDefaultRandomSeed(1);
+  // A layout binding a routine nobody registered ends the scenario at its load.
+  runtime_testing::RequireKnownRoutines();
 
   // The driver starts once the UI thread runs its loop and the start-up has begun.
   std::mutex mutex;

@@ -23,6 +23,7 @@
 
 #include "testing/kit_testing.h"
 #include "runtime/designer_runtime.h"
+#include "screenshot_check.h"
 
 namespace scenario {
 
@@ -95,9 +96,10 @@ class Driver {
 
   // ---- pictures ----
   QImage Grab(FormId form);            // the window as shown, at its size
-  // Into docs/screenshots/, only when TAMBLIX_WRITE_SCREENSHOTS=1 (so test runs leave the tree
-  // clean).
-  void SaveScreenshot(FormId form, const std::string& file_name);
+  // The window against docs/screenshots/file_name (see screenshot_check.h):
+  //   EXPECT_TRUE(d.MatchesScreenshot(FormId::MainForm, "main_page1.png"));
+  ::testing::AssertionResult MatchesScreenshot(FormId form, const std::string& file_name,
+                                               const std::vector<screenshots::Mask>& masks = {});
 
   // ---- outside effects ----
   std::vector<std::vector<Text>> StartedPrograms();  // each: program path, then its arguments

@@ -5,11 +5,11 @@
 #include <QString>
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "capture_test_support.h"
+#include "support/screenshot_check.h"
 #include "platform/wave_in_pulse.h"
 #include "unit/wave_in/test_audio_server.h"
 
@@ -68,15 +68,9 @@ std::vector<int> RisingCrossings(const std::vector<int>& rows) {
   return distances;
 }
 
-// The window as grabbed, into docs/screenshots/ when TAMBLIX_WRITE_SCREENSHOTS=1.
-bool SaveScreenshot(const QImage& window, const char* file_name) {
-  const char* wanted = std::getenv("TAMBLIX_WRITE_SCREENSHOTS");
-  const char* source = std::getenv("TAMBLIX_SOURCE_DIR");
-  if (wanted == nullptr || std::string(wanted) != "1" || source == nullptr) return true;
-  const std::string path = std::string(source) + "/docs/screenshots/" + file_name;
-  EXPECT_TRUE(window.save(QString::fromStdString(path))) << "cannot write " << path;
-  return true;
-}
+// The band the half-scale sine sweeps (rows 47..79, with a margin): where the trace lies in it
+// depends on the moment the picture is taken. The board around it must stay black.
+const screenshots::Mask kWaveform{QRect(0, 40, 256, 48), "the live waveform's phase"};
 
 // One buffer's points follow the test sine: both sides of the silent row at about half scale,
 // 16000 / 440 columns a period.
@@ -105,10 +99,13 @@ TEST(CaptureWindowAudio, DrawsTheRealSineForFifteenSecondsAndLosesNoBuffer) {
       const QImage window = d.Grab(FormId::CaptureForm);
       auto rows = BoardRows(window.copy(0, 0, 256, 127));
       if (!Complete(rows)) return;  // caught between the clearing and the last point
-      if (!screenshot_taken && FollowsTheSine(rows))
-        screenshot_taken = SaveScreenshot(window, "capture.png");
+      if (!screenshot_taken && FollowsTheSine(rows)) {
+        EXPECT_TRUE(screenshots::MatchesCommitted(window, "capture.png", {kWaveform}));
+        screenshot_taken = true;
+      }
       plots.push_back(std::move(rows));
     }));
+    EXPECT_TRUE(screenshot_taken) << "no whole plot of the sine to hold against capture.png";
     EXPECT_TRUE(d.IsLoaded(FormId::CaptureForm));
     d.Advance(1);
     EXPECT_FALSE(d.IsLoaded(FormId::CaptureForm));

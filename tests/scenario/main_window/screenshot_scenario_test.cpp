@@ -1,26 +1,22 @@
-// Pictures of the main window for docs/screenshots (only with TAMBLIX_WRITE_SCREENSHOTS=1).
+// The main window's pages, menus, loading, grid and progress against docs/screenshots/main_*.png
+// (TAMBLIX_WRITE_SCREENSHOTS=1 rewrites them).
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
-#include <cstdlib>
 
 #include "main_window_test_support.h"
+#include "support/screenshot_check.h"
 
 using namespace main_window_test;
 
 namespace {
 
-bool WritingScreenshots() {
-  const char* value = std::getenv("TAMBLIX_WRITE_SCREENSHOTS");
-  return value && Text(value) == "1";
-}
-
 // The main window with the open popup (menu or drop-down list) drawn where it stands, on a
 // canvas that holds both.
-void SaveWithPopup(Driver& d, const std::string& file_name) {
+::testing::AssertionResult MatchesWithPopup(Driver& d, const std::string& file_name) {
   const QImage window_picture = d.Grab(FormId::MainForm);
   QImage picture;
   d.OnUi([&] {
@@ -35,49 +31,46 @@ void SaveWithPopup(Driver& d, const std::string& file_name) {
     painter.drawImage(window_rect.topLeft() - all.topLeft(), window_picture);
     painter.drawPixmap(popup->geometry().topLeft() - all.topLeft(), popup->grab());
   });
-  ASSERT_FALSE(picture.isNull()) << "no open popup";
-  const char* source = std::getenv("TAMBLIX_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  ASSERT_TRUE(
-      picture.save(QString::fromStdString(std::string(source) + "/docs/screenshots/" + file_name)));
+  if (picture.isNull()) return ::testing::AssertionFailure() << file_name << ": no open popup";
+  return screenshots::MatchesCommitted(picture, file_name);
 }
 
 TEST(MainWindowScreenshots, PagesMenusLoadingGridAndProgress) {
-  if (!WritingScreenshots()) GTEST_SKIP() << "set TAMBLIX_WRITE_SCREENSHOTS=1 to write them";
   RunMainWindow([](Driver& d) {
     d.Advance(1000);  // the roll-in
     for (int page = 1; page <= 8; ++page) {
       GoToPage(d, page);
       d.Advance(500);  // state fades
-      d.SaveScreenshot(FormId::MainForm, "main_page" + std::to_string(page) + ".png");
+      EXPECT_TRUE(
+          d.MatchesScreenshot(FormId::MainForm, "main_page" + std::to_string(page) + ".png"));
     }
 
     d.ClickTitleButton(MainKitWindow->GetId(), KitTitleMenu);
     d.Advance(500);
-    SaveWithPopup(d, "main_menu_open.png");
+    EXPECT_TRUE(MatchesWithPopup(d, "main_menu_open.png"));
     d.ClickPopupItem(1);  // closes the menu; the start page opens in the stand-in browser
 
     GoToPage(d, 2);
     d.Click(MainDropDowns[0].GetId());
     d.Advance(500);
-    SaveWithPopup(d, "main_dropdown_open.png");
+    EXPECT_TRUE(MatchesWithPopup(d, "main_dropdown_open.png"));
     d.ClickPopupItem(3);
 
     ChooseStyle(d, 0, "古风");
     ReadSoundSource(d);
     d.Advance(700);
-    d.SaveScreenshot(FormId::MainForm, "main_loading.png");
+    EXPECT_TRUE(d.MatchesScreenshot(FormId::MainForm, "main_loading.png"));
     d.Advance(7300);
     Answer(d);
     d.Advance(500);
-    d.SaveScreenshot(FormId::MainForm, "main_grid.png");
+    EXPECT_TRUE(d.MatchesScreenshot(FormId::MainForm, "main_grid.png"));
 
     GoToPage(d, 6);
     d.Click(StepButtons[12].GetId());
     d.Advance(8000);
     Answer(d);
     d.Advance(15000);  // count 16: a stage caption
-    d.SaveScreenshot(FormId::MainForm, "main_progress_stage.png");
+    EXPECT_TRUE(d.MatchesScreenshot(FormId::MainForm, "main_progress_stage.png"));
   });
 }
 

@@ -328,8 +328,6 @@ TEST(MessageBoxScenario, TwoThreadsAskingAtOnceGetOneBoxAfterTheOther) {
 }
 
 TEST(MessageBoxScenario, ScreenshotsOfEveryStyle) {
-  const char* write = std::getenv("TAMBLIX_WRITE_SCREENSHOTS");
-  if (!write || Text(write) != "1") GTEST_SKIP() << "set TAMBLIX_WRITE_SCREENSHOTS=1 to write them";
   // Over the main window, in the theme colour its background gives.
   scenario::Options options;
   options.start = scenario::Start::MainWindow;
@@ -351,7 +349,8 @@ TEST(MessageBoxScenario, ScreenshotsOfEveryStyle) {
           "检测到您第一次使用，即将安装内核智能均衡插件。\r\n如您不会安装可参考官方视频教程或联系客服！",
           row.style);
       d.Advance(500);
-      d.SaveScreenshot(FormId::MessageBoxForm, Text("message_box_") + row.name + ".png");
+      EXPECT_TRUE(
+          d.MatchesScreenshot(FormId::MessageBoxForm, Text("message_box_") + row.name + ".png"));
       Answer(d);
       d.Advance(500);
     }

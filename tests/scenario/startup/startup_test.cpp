@@ -85,7 +85,19 @@ TEST(StartUp, WhenTheSplashIsUpTheObjectsTheSettingsAndTheToolkitAreReady) {
       EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
     });
     d.Advance(100);  // the splash fades in meanwhile
-    d.SaveScreenshot(FormId::StartForm, "splash_startup.png");
+    EXPECT_TRUE(d.MatchesScreenshot(FormId::StartForm, "splash_startup.png"));
+  });
+}
+
+// Every routine the five windows' layouts name is registered by the start-up (the scenarios also
+// stop at the load of any layout that names one nobody registered).
+TEST(StartUp, EveryWindowBindsOnlyRegisteredRoutines) {
+  scenario::RunScenario({.start = Start::Nothing}, [](Driver&) {
+    for (FormId form : {FormId::StartForm, FormId::TermsForm, FormId::MainForm, FormId::CaptureForm,
+                        FormId::MessageBoxForm}) {
+      EXPECT_THAT(runtime_testing::UnknownRoutineNames(form), ::testing::IsEmpty())
+          << static_cast<int>(form);
+    }
   });
 }
 

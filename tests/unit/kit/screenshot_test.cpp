@@ -1,7 +1,6 @@
-// Builds windows that hold every kind of control in its states and, with
-// TAMBLIX_WRITE_SCREENSHOTS=1, writes them to docs/screenshots/kit_*.png. Without it the scenes
-// are still painted, which exercises every drawing path.
-#include <QDir>
+// Builds windows that hold every kind of control in its states and checks them against
+// docs/screenshots/kit_*.png (TAMBLIX_WRITE_SCREENSHOTS=1 rewrites those). Run with
+// QT_SCALE_FACTOR, the same scenes are checked against the _x1.5 and _x2 pictures.
 #include <QFile>
 #include <QPainter>
 
@@ -9,6 +8,7 @@
 #include "kit/internal/window_impl.h"
 #include "kit_test_support.h"
 #include "resources/embedded_files.h"
+#include "support/screenshot_check.h"
 
 namespace {
 
@@ -58,14 +58,10 @@ QImage Shot(const KitWindow& window, QWidget* form) {
   return image;
 }
 
-void Save(const QImage& image, const char* name) {
+// On a neutral desktop colour, so that the window's rounded corners show. At a device pixel
+// ratio other than 1 (QT_SCALE_FACTOR) the file name says which.
+void Check(const QImage& image, const char* name) {
   ASSERT_FALSE(image.isNull()) << name;
-  if (qEnvironmentVariable("TAMBLIX_WRITE_SCREENSHOTS") != QLatin1String("1")) return;
-  const QString folder = qEnvironmentVariable("TAMBLIX_SOURCE_DIR", QStringLiteral(".")) +
-                         QStringLiteral("/docs/screenshots");
-  QDir().mkpath(folder);
-  // On a neutral desktop colour, so that the window's rounded corners show. At a device pixel
-  // ratio other than 1 (QT_SCALE_FACTOR) the file name says which.
   QString file = QString::fromUtf8(name);
   const qreal dpr = image.devicePixelRatio();
   if (dpr != 1.0) file.replace(QStringLiteral(".png"), QStringLiteral("_x%1.png").arg(dpr));
@@ -76,7 +72,7 @@ void Save(const QImage& image, const char* name) {
   QPainter painter(&out);
   painter.drawImage(0, 0, device);
   painter.end();
-  ASSERT_TRUE(out.save(folder + QStringLiteral("/") + file)) << name;
+  EXPECT_TRUE(screenshots::MatchesCommitted(out, file.toStdString()));
 }
 
 int NoOp(Handle, Handle, int, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
@@ -233,7 +229,7 @@ TEST(KitScreenshots, EveryControlInItsStates) {
   const KitRect close = *kit_testing::TitleButtonRect(s.window.GetId(), KitTitleClose);
   Move(input, QPoint(close.x + close.width / 2, close.y + close.height / 2));
   Clock().Advance(300);
-  Save(Shot(s.window, s.form.widget()), "kit_window.png");
+  Check(Shot(s.window, s.form.widget()), "kit_window.png");
 }
 
 TEST(KitScreenshots, OpenDropDownList) {
@@ -245,7 +241,7 @@ TEST(KitScreenshots, OpenDropDownList) {
   ASSERT_NE(list, nullptr);
   const KitRect third = *kit_testing::PopupItemRect(3);
   Move(list, QPoint(third.x + 10, third.y + third.height / 2));
-  Save(Shot(s.window, s.form.widget()), "kit_dropdown.png");
+  Check(Shot(s.window, s.form.widget()), "kit_dropdown.png");
 }
 
 TEST(KitScreenshots, OpenPopupMenu) {
@@ -256,7 +252,7 @@ TEST(KitScreenshots, OpenPopupMenu) {
   ASSERT_NE(popup, nullptr);
   const KitRect second = *kit_testing::PopupItemRect(2);
   Move(popup, QPoint(second.x + 10, second.y + second.height / 2));
-  Save(Shot(s.window, s.form.widget()), "kit_menu.png");
+  Check(Shot(s.window, s.form.widget()), "kit_menu.png");
 }
 
 TEST(KitScreenshots, MessageBoxLikeWindow) {
@@ -296,7 +292,7 @@ TEST(KitScreenshots, MessageBoxLikeWindow) {
   box.Visible(true);
   Clock().Advance(500);
   Pose(ok, true, false);
-  Save(kit_testing::RenderWindow(w), "kit_message_box.png");
+  Check(kit_testing::RenderWindow(w), "kit_message_box.png");
 }
 
 }  // namespace

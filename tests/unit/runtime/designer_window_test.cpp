@@ -146,6 +146,63 @@ TEST_F(DesignerWindowTest, EventsRunAtTheirMomentsAndBoundRoutinesOnly) {
   EXPECT_TRUE(created_widget.isNull()) << "the window's widget is destroyed after its close";
 }
 
+// Release builds ignore a routine name nobody registered (above); debug builds and tests that
+// require known routines stop at the load, naming the layout, the unit and the routine.
+TEST_F(DesignerWindowTest, AnUnknownRoutineNameEndsTheLoadWhenKnownRoutinesAreRequired) {
+  RegisterFormLayout(kEventsForm, &EventsForm(true));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        runtime_testing::RequireKnownRoutines();
+        LoadDesignerWindow(kEventsForm);
+      },
+      "layout EventsForm binds a routine nobody registered: 按钮2: NoSuchRoutine");
+  EXPECT_FALSE(IsDesignerWindowLoaded(kEventsForm));
+}
+
+// Every place a layout names a routine is checked, a link's against the link routines.
+TEST_F(DesignerWindowTest, UnknownRoutineNamesAreFoundWhereverTheLayoutBindsThem) {
+  constexpr FormId kCheckedForm = static_cast<FormId>(104);
+  const auto form = [](auto edit) {
+    runtime::FormLayout layout;
+    layout.name = "F";
+    edit(layout);
+    return layout;
+  };
+  const auto unit = [](UnitKind kind, const char* name, const char* routine) {
+    runtime::UnitLayout made = Unit(kind, name, 0, 0, 10, 10);
+    made.on_event = routine;
+    return made;
+  };
+  const struct {
+    const char* what;
+    runtime::FormLayout layout;
+    std::vector<std::string> unknown;
+  } cases[] = {
+      {"the events form, one binding unknown", EventsForm(true), {"按钮2: NoSuchRoutine"}},
+      {"created", form([](auto& f) { f.on_created = "Missing"; }), {"form: Missing"}},
+      {"destroyed", form([](auto& f) { f.on_destroyed = "Missing"; }), {"form: Missing"}},
+      {"close request", form([](auto& f) { f.on_close_request = "Missing"; }), {"form: Missing"}},
+      {"timer",
+       form([](auto& f) { f.units = {Timer("时钟1", 30, "Missing")}; }),
+       {"时钟1: Missing"}},
+      {"graphic button",
+       form([&](auto& f) { f.units = {unit(UnitKind::GraphicButton, "图形按钮1", "Missing")}; }),
+       {"图形按钮1: Missing"}},
+      {"link named after a plain routine",
+       form([&](auto& f) { f.units = {unit(UnitKind::Link, "超级链接框1", "OnButton")}; }),
+       {"超级链接框1: OnButton"}},
+      {"plain routine named after a link routine",
+       form([&](auto& f) { f.units = {unit(UnitKind::Button, "按钮1", "OnLink")}; }),
+       {"按钮1: OnLink"}},
+      {"nothing bound", form([](auto&) {}), {}},
+  };
+  for (const auto& c : cases) {
+    RegisterFormLayout(kCheckedForm, &KeepLayout(c.layout));
+    EXPECT_EQ(runtime_testing::UnknownRoutineNames(kCheckedForm), c.unknown) << c.what;
+  }
+}
+
 // A window whose created routine fades it in is first shown at the fade's first step, never
 // fully opaque for a frame.
 TEST_F(DesignerWindowTest, AWindowIsFirstShownAtItsFirstOpacity) {
