@@ -41,6 +41,9 @@ void DrawFace(QPainter& painter, const QSizeF& size, const QString& key,
     face_painter.setRenderHints(painter.renderHints());
     paint(face_painter);
     face_painter.end();
+    // A painted image keeps its paint engine while it lives; the kept face is a copy without.
+    face = face.copy();
+    face.setDevicePixelRatio(dpr);
     cache->insert(full_key, new QImage(face), face.sizeInBytes());
   }
   InBands(painter, QRectF(QPointF(0, 0), size), [&] { painter.drawImage(QPointF(0, 0), face); });
