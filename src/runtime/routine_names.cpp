@@ -44,6 +44,8 @@ void CheckRoutineNames(const FormLayout& layout) {
   std::abort();
 }
 
-void RequireKnownRoutines() { known_routines_required.store(true, std::memory_order_relaxed); }
+void RequireKnownRoutines(bool required) {
+  known_routines_required.store(required, std::memory_order_relaxed);
+}
 
 }  // namespace runtime::detail

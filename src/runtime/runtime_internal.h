@@ -140,7 +140,7 @@ QImage DecodeImage(const EmbeddedBytes& bytes);
 void StopMessageLoop();
 // The seed SeedRandom uses when it is given none (nullopt: a fresh random seed).
 void SetDefaultRandomSeed(std::optional<std::uint32_t> seed);
-// Makes CheckRoutineNames end the process on an unknown name in any build.
-void RequireKnownRoutines();
+// Whether CheckRoutineNames ends the process on an unknown name, whatever the build.
+void RequireKnownRoutines(bool required);
 
 }  // namespace runtime::detail

@@ -16,7 +16,7 @@ void SetDefaultRandomSeed(std::optional<std::uint32_t> seed) {
   runtime::detail::SetDefaultRandomSeed(seed);
 }
 
-void RequireKnownRoutines() { runtime::detail::RequireKnownRoutines(); }
+void RequireKnownRoutines(bool required) { runtime::detail::RequireKnownRoutines(required); }
 
 std::vector<std::string> UnknownRoutineNames(FormId form) {
   const runtime::FormLayout* layout = LayoutOf(form);

@@ -104,6 +104,9 @@ const runtime::FormLayout& TickingForm() {
 class DesignerWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The events form binds one routine nobody registered on purpose: these tests load it as a
+    // release build does, whatever this build is.
+    runtime_testing::RequireKnownRoutines(false);
     RegisterRoutines();
     Events().Clear();
   }
