@@ -239,18 +239,19 @@ def instruction_run(session, program, rounds):
         subprocess.run(["callgrind_control", *arguments, str(pid)], capture_output=True,
                        check=True)
 
-    def counted(action):
+    def counted(action, span_s=3.0):
         nonlocal dumps
         control("--instr=on")
         action()
-        time.sleep(3.0)
+        time.sleep(span_s)
         control("--instr=off")
         control("--dump")
         control("--zero")
         dumps += 1
         return measure.callgrind_total(os.path.join(out_dir, f"callgrind.{pid}.{dumps}"), program)
 
-    figures = {"first_hover": [], "hover_again": [], "page_switch": [], "page_switch_first": []}
+    figures = {"first_hover": [], "hover_again": [], "page_switch": [], "page_switch_first": [],
+               "progress": []}
     try:
         main = to_main_window(session, pid, {}, slow=15)
         move_to(session, main, NOWHERE)
@@ -267,6 +268,22 @@ def instruction_run(session, program, rounds):
                 time.sleep(3.0)
                 key = "page_switch_first" if round_index == 0 else "page_switch"
                 figures[key].append(counted(lambda: xdotool(session, "click", "1")))
+        # The progress display, as in the CPU run; the program runs slower here, so every wait
+        # is longer.
+        session.click(main, measure.STYLE_STEP)
+        time.sleep(3.0)
+        session.click(main, measure.FIRST_STYLE)
+        session.answer_box(pid, 60, "style chosen")
+        session.click(main, measure.READ_SOURCE)
+        session.answer_box(pid, 60, "reading starts")
+        session.answer_box(pid, 90, "sound sources loaded")
+        session.click(main, measure.GENERATION_STEP)
+        time.sleep(3.0)
+        session.click(main, measure.START_GENERATION)
+        session.answer_box(pid, 90, "generation starts")
+        move_to(session, main, NOWHERE)
+        time.sleep(3.0)
+        figures["progress"].append(counted(lambda: None, measure.IDLE_SPAN_S))
         return figures
     finally:
         session.stop(process)
@@ -320,6 +337,7 @@ def instructions_markdown(counts):
         f"- page switch, each page's first: {m('page_switch_first')} ({r('page_switch_first')})",
         f"- hover, first: {m('first_hover')} ({r('first_hover')})",
         f"- hover, again: {m('hover_again')} ({r('hover_again')})",
+        f"- progress display running, {measure.IDLE_SPAN_S:.0f} s: {m('progress')}",
     ]) + "\n"
 
 

@@ -39,8 +39,13 @@ void DrawFace(QPainter& painter, const QSizeF& size, const QString& key,
     face.fill(Qt::transparent);
     QPainter face_painter(&face);
     face_painter.setRenderHints(painter.renderHints());
-    paint(face_painter);
+    // A face that is painted often (a progress bar's, new at every step) is painted in bands
+    // too, so that its fills stay out of Qt's thread pool.
+    InBands(face_painter, QRectF(QPointF(0, 0), size), [&] { paint(face_painter); });
     face_painter.end();
+    // A painted image keeps its paint engine while it lives; the kept face is a copy without.
+    face = face.copy();
+    face.setDevicePixelRatio(dpr);
     cache->insert(full_key, new QImage(face), face.sizeInBytes());
   }
   InBands(painter, QRectF(QPointF(0, 0), size), [&] { painter.drawImage(QPointF(0, 0), face); });

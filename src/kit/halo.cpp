@@ -37,13 +37,18 @@ Piece DrawPiece(const QPainterPath& outline, QPointF fraction, qreal scale) {
   piece.offset = device_bounds.topLeft();
   piece.mask = QImage(device_bounds.size(), QImage::Format_Alpha8);
   piece.mask.fill(0);
-  QPainter p(&piece.mask);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.translate(fraction - QPointF(device_bounds.topLeft()));
-  p.scale(scale, scale);
-  p.setPen(QPen(Qt::black, kHaloPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::black);
-  p.drawPath(outline);
+  {
+    QPainter p(&piece.mask);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(fraction - QPointF(device_bounds.topLeft()));
+    p.scale(scale, scale);
+    p.setPen(QPen(Qt::black, kHaloPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::black);
+    p.drawPath(outline);
+  }
+  // An image once painted on keeps its paint engine (some kilobytes) for as long as it lives;
+  // the kept piece is a copy without one.
+  piece.mask = piece.mask.copy();
   return piece;
 }
 
@@ -71,7 +76,7 @@ quint64 OutlineHash(const QPainterPath& outline) {
 // The piece of `outline` with its origin at `device` (device pixels); kept by shape, position
 // within the pixel and scale, so a caption that changes draws only the glyphs it has not shown.
 Piece PieceFor(const QPainterPath& outline, QPointF device, qreal scale) {
-  static QCache<QString, Piece>* const cache = new QCache<QString, Piece>(2 * 1024 * 1024);
+  static QCache<QString, Piece>* const cache = new QCache<QString, Piece>(1024 * 1024);
   const QPointF fraction(device.x() - std::floor(device.x()), device.y() - std::floor(device.y()));
   const QString key = QString::number(OutlineHash(outline), 16) + QLatin1Char('\x1f') +
                       QString::number(fraction.x(), 'g', 17) + QLatin1Char(',') +
@@ -79,7 +84,8 @@ Piece PieceFor(const QPainterPath& outline, QPointF device, qreal scale) {
                       QString::number(scale, 'g', 17);
   if (const Piece* hit = cache->object(key)) return *hit;
   Piece piece = DrawPiece(outline, fraction, scale);
-  const qsizetype cost = std::max<qsizetype>(1, piece.mask.sizeInBytes());
+  // The pixels and about what the image, the key and the cache's node take besides.
+  const qsizetype cost = piece.mask.sizeInBytes() + 256;
   if (cost <= cache->maxCost()) cache->insert(key, new Piece(piece), cost);
   return piece;
 }

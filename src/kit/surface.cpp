@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "kit/internal/accessibility.h"
+#include "kit/internal/paint_bands.h"
 #include "kit/internal/window_impl.h"
 
 namespace kit {
@@ -34,11 +35,14 @@ void Surface::paintEvent(QPaintEvent* event) {
   const QImage& image = window->Render();
   QPainter painter(this);
   painter.setClipRegion(event->region());
+  // A large repaint (a page switch) copies hundreds of rows: in bands, so that Qt does not hand
+  // the copy to its thread pool and wait for it.
+  const QRectF dirty(event->region().boundingRect());
   const qreal progress = window->animation.Progress();
   if (window->animation.running == KitAnimationRoll && progress < 1.0) {
     const int shown = static_cast<int>(std::ceil(window->Height() * progress));
     painter.setClipRect(QRect(0, 0, window->Width(), shown), Qt::IntersectClip);
-    painter.drawImage(QPoint(0, 0), image);
+    InBands(painter, dirty, [&] { painter.drawImage(QPoint(0, 0), image); });
   } else if (window->animation.running == KitAnimationZoom && progress < 1.0) {
     const qreal scale = 0.55 + 0.45 * progress;
     const QPointF centre(window->Width() / 2.0, window->Height() / 2.0);
@@ -49,7 +53,7 @@ void Surface::paintEvent(QPaintEvent* event) {
     painter.translate(-centre);
     painter.drawImage(QPoint(0, 0), image);
   } else {
-    painter.drawImage(QPoint(0, 0), image);
+    InBands(painter, dirty, [&] { painter.drawImage(QPoint(0, 0), image); });
   }
 }
 

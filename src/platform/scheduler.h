@@ -41,7 +41,7 @@ struct UiWaiter {
 
 struct Scheduler {
   std::mutex mutex;
-  // Notified on every change below: thread states, finished calls and probes, wake-ups.
+  // Notified on every change below: thread states, finished calls, wake-ups.
   std::condition_variable changed;
   std::uint64_t activity = 0;
   std::map<Handle, std::unique_ptr<Worker>> workers;
@@ -53,8 +53,6 @@ struct Scheduler {
   QAbstractEventDispatcher* ui_events = nullptr;
   std::thread::id ui_thread;
   bool started = false;
-  std::uint64_t probes_posted = 0;
-  std::uint64_t probes_done = 0;
 
   // WaitForCondition / WakeWaiters.
   std::uint64_t wake_generation = 0;
@@ -75,8 +73,5 @@ bool WorkersSettled(const Scheduler& s);
 // `blocked`, when given, is the worker that waits for the task: it counts as blocked from the
 // moment the task is queued, never before.
 void EnqueueUiTask(std::function<void()> task, bool is_activity = true, Worker* blocked = nullptr);
-// Runs one round trip through the UI thread's queue: returns once every task queued before it
-// has run (or is running in a nested loop further down the stack).
-void UiRoundTrip();
 
 }  // namespace platform::detail

@@ -84,41 +84,6 @@ void EnqueueUiTask(std::function<void()> task, bool is_activity, Worker* blocked
   QCoreApplication::postEvent(s.dispatcher, new QEvent(TaskEventType()));
 }
 
-void UiRoundTrip() {
-  Scheduler& s = TheScheduler();
-  std::uint64_t ticket;
-  {
-    std::lock_guard lock(s.mutex);
-    if (!s.started || !s.dispatcher) return;
-    ticket = ++s.probes_posted;
-  }
-  // The UI thread delivers the posted events it finds waiting as one batch, and a loop that a
-  // task of the batch asked to exit returns only once the batch is through. The probe goes
-  // round once more, so it counts only after such a loop has unwound and the code after it ran.
-  EnqueueUiTask(
-      [&s] {
-        EnqueueUiTask(
-            [&s] {
-              std::lock_guard lock(s.mutex);
-              ++s.probes_done;
-              s.changed.notify_all();
-            },
-            false);
-      },
-      false);
-  if (IsUiThread()) {
-    for (;;) {
-      {
-        std::lock_guard lock(s.mutex);
-        if (s.probes_done >= ticket) return;
-      }
-      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-  }
-  std::unique_lock lock(s.mutex);
-  s.changed.wait(lock, [&] { return s.probes_done >= ticket; });
-}
-
 }  // namespace detail
 
 using detail::Scheduler;

@@ -11,6 +11,7 @@
 
 #include "platform/scheduler.h"
 #include "platform/threads.h"
+#include "testing/ui_round_trip.h"
 
 namespace platform {
 namespace {
@@ -190,7 +191,7 @@ class ManualClockImpl : public ManualClock {
         s.changed.wait(lock, [&] { return detail::WorkersSettled(s); });
         before = s.activity;
       }
-      detail::UiRoundTrip();
+      UiRoundTrip().Wait();
       std::lock_guard lock(s.mutex);
       clean = detail::WorkersSettled(s) && s.activity == before ? clean + 1 : 0;
     }

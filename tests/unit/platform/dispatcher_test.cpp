@@ -3,14 +3,11 @@
 
 #include <QEventLoop>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 #include "platform/clock.h"
-#include "platform/scheduler.h"
 #include "platform/threads.h"
+#include "testing/ui_round_trip.h"
 #include "platform_test_support.h"
 
 using platform_test::Clock;
@@ -112,63 +109,26 @@ TEST(Dispatcher, RunOnUiBlocksOnlyItsCaller) {
 }
 
 // A round trip queued right behind the task that ends a nested loop, so that the UI thread finds
-// both in one batch of posted events, completes only after the loop has unwound and the code
-// after it has run: a settling clock must not see the program before that code.
+// both in one batch of posted events, is done only after the loop has unwound and the code
+// after it has run: a clock settling on round trips must not see the program before that code.
 TEST(Dispatcher, ARoundTripBehindTheEndOfANestedLoopWaitsForTheLoopToUnwind) {
-  auto& scheduler = platform::detail::TheScheduler();
-  std::mutex mutex;
-  std::condition_variable changed;
-  QEventLoop* loop = nullptr;  // set and used on the UI thread; read by the driver once set
-  bool in_loop = false, held = false, release = false;
-  std::uint64_t ticket = 0;    // the round trip's probe
+  std::optional<platform::UiRoundTrip> trip;
   std::optional<bool> trip_done_before_unwinding;
   platform::PostToUi([&] {
     QEventLoop nested;
-    {
-      std::lock_guard lock(mutex);
-      loop = &nested;
-      in_loop = true;
-    }
-    changed.notify_all();
-    nested.exec();
-    std::lock_guard lock(scheduler.mutex);
-    trip_done_before_unwinding = scheduler.probes_done >= ticket;
-  });
-  RunOffUi([&] {
-    {
-      std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return in_loop; });
-    }
-    // Keeps the UI thread inside one task while the end of the loop and the probe queue up.
     platform::PostToUi([&] {
-      std::unique_lock lock(mutex);
-      held = true;
-      changed.notify_all();
-      changed.wait(lock, [&] { return release; });
+      // Both queued while the UI thread is inside this task: they reach it as one batch.
+      platform::PostToUi([&] { nested.exit(); });
+      trip.emplace();
     });
-    {
-      std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return held; });
-    }
-    platform::PostToUi([&] { loop->exit(); });
-    {
-      std::lock_guard lock(scheduler.mutex);
-      ticket = scheduler.probes_posted + 1;
-    }
-    std::thread trip([] { platform::detail::UiRoundTrip(); });
-    for (bool posted = false; !posted;) {
-      std::lock_guard lock(scheduler.mutex);
-      posted = scheduler.probes_posted >= ticket;
-    }
-    {
-      std::lock_guard lock(mutex);
-      release = true;
-    }
-    changed.notify_all();
-    trip.join();
+    nested.exec();
+    trip_done_before_unwinding = trip->Done();
   });
+  Clock().Settle();
   ASSERT_TRUE(trip_done_before_unwinding.has_value()) << "the loop never unwound";
   EXPECT_FALSE(*trip_done_before_unwinding);
+  trip->Wait();
+  EXPECT_TRUE(trip->Done());
 }
 
 TEST(Dispatcher, ThreadHandlesAreDistinct) {
