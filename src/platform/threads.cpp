@@ -8,12 +8,13 @@
 
 #include "platform/handles.h"
 #include "platform/scheduler.h"
+#include "platform/thread_activity.h"
 
 namespace platform {
 namespace detail {
 namespace {
 
-thread_local Worker* current_worker = nullptr;
+thread_local Handle current_thread = 0;
 
 QEvent::Type TaskEventType() {
   static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -48,37 +49,19 @@ Scheduler& TheScheduler() {
   return *scheduler;
 }
 
-Worker* CurrentWorker() { return current_worker; }
+std::atomic<ThreadActivityObserver*> activity_observer{nullptr};
 
-void NoteActivity(Scheduler& s) {
-  ++s.activity;
-  s.changed.notify_all();
-  // A UI thread settling the clock sleeps in the event dispatcher; let it look again.
-  if (s.ui_events) s.ui_events->wakeUp();
-}
-
-void SetState(Scheduler& s, Worker* worker, ThreadState state) {
-  if (!worker || worker->state == state) return;
-  worker->state = state;
-  NoteActivity(s);
-}
-
-bool WorkersSettled(const Scheduler& s) {
-  for (const auto& [handle, worker] : s.workers) {
-    if (worker->state == ThreadState::Running) return false;
-  }
-  return true;
-}
-
-void EnqueueUiTask(std::function<void()> task, bool is_activity, Worker* blocked) {
+void EnqueueUiTask(std::function<void()> task, bool is_activity, Handle blocked) {
   Scheduler& s = TheScheduler();
   std::lock_guard lock(s.mutex);
   // Once the application is gone nothing runs on the UI thread any more: the call is dropped
   // and a worker waiting for it waits until the process ends.
   if (!s.dispatcher) return;
   s.tasks.push_back(std::move(task));
-  SetState(s, blocked, ThreadState::BlockedOnUi);
-  if (is_activity) NoteActivity(s);
+  if (ThreadActivityObserver* observer = ActivityObserver()) {
+    if (blocked) observer->StateChanged(blocked, ThreadState::BlockedOnUi);
+    if (is_activity) observer->UiActivity();
+  }
   // A plain QEvent: the task itself travels through our own locked queue. Posted under the
   // lock so that it never races the application's destruction.
   QCoreApplication::postEvent(s.dispatcher, new QEvent(TaskEventType()));
@@ -88,7 +71,12 @@ void EnqueueUiTask(std::function<void()> task, bool is_activity, Worker* blocked
 
 using detail::Scheduler;
 using detail::TheScheduler;
-using detail::ThreadState;
+
+void SetThreadActivityObserver(ThreadActivityObserver* observer) {
+  detail::activity_observer.store(observer, std::memory_order_release);
+}
+
+Handle CurrentThreadHandle() { return detail::current_thread; }
 
 void StartUiDispatcher() {
   Scheduler& s = TheScheduler();
@@ -127,17 +115,20 @@ void RunOnUi(const std::function<void()>& call) {
     call();
     return;
   }
-  detail::Worker* worker = detail::CurrentWorker();
+  const Handle thread = detail::current_thread;
   bool done = false;
   detail::EnqueueUiTask(
-      [&s, &call, &done, worker] {
+      [&s, &call, &done, thread] {
         call();
         std::lock_guard lock(s.mutex);
         done = true;
-        detail::SetState(s, worker, ThreadState::Running);
-        detail::NoteActivity(s);
+        s.changed.notify_all();
+        if (ThreadActivityObserver* observer = detail::ActivityObserver()) {
+          if (thread) observer->StateChanged(thread, ThreadState::Running);
+          observer->UiActivity();
+        }
       },
-      true, worker);
+      true, thread);
   std::unique_lock lock(s.mutex);
   s.changed.wait(lock, [&] { return done; });
 }
@@ -159,23 +150,18 @@ void PostToUi(std::function<void()> call) {
 Handle StartThread(std::function<void()> routine) {
   Scheduler& s = TheScheduler();
   const Handle handle = NewHandle();
-  detail::Worker* worker;
-  {
+  if (ThreadActivityObserver* observer = detail::ActivityObserver()) {
     std::lock_guard lock(s.mutex);
-    auto record = std::make_unique<detail::Worker>();
-    record->handle = handle;
-    record->rank = s.next_rank++;
-    worker = record.get();
-    s.workers.emplace(handle, std::move(record));
-    detail::NoteActivity(s);
+    observer->ThreadStarted(handle);
   }
-  std::thread([&s, worker, routine = std::move(routine)] {
-    detail::current_worker = worker;
+  std::thread([&s, handle, routine = std::move(routine)] {
+    detail::current_thread = handle;
     routine();
-    detail::current_worker = nullptr;
-    std::lock_guard lock(s.mutex);
-    s.workers.erase(worker->handle);
-    detail::NoteActivity(s);
+    detail::current_thread = 0;
+    if (ThreadActivityObserver* observer = detail::ActivityObserver()) {
+      std::lock_guard lock(s.mutex);
+      observer->ThreadFinished(handle);
+    }
   }).detach();
   return handle;
 }
@@ -195,7 +181,7 @@ void WaitForCondition(const std::function<bool()>& done) {
     std::erase(s.ui_waiters, &waiter);
     return;
   }
-  detail::Worker* worker = detail::CurrentWorker();
+  const Handle thread = detail::current_thread;
   std::unique_lock lock(s.mutex);
   for (;;) {
     const std::uint64_t generation = s.wake_generation;
@@ -204,7 +190,8 @@ void WaitForCondition(const std::function<bool()>& done) {
     lock.lock();
     if (finished) return;
     if (generation != s.wake_generation) continue;
-    detail::SetState(s, worker, ThreadState::Waiting);
+    if (ThreadActivityObserver* observer = detail::ActivityObserver(); observer && thread)
+      observer->StateChanged(thread, ThreadState::Waiting);
     s.changed.wait(lock, [&] { return generation != s.wake_generation; });
   }
 }
@@ -215,11 +202,9 @@ void WakeWaiters() {
   {
     std::lock_guard lock(s.mutex);
     ++s.wake_generation;
+    s.changed.notify_all();
     // The waker marks the waiters running, so a settling clock waits for them to look again.
-    for (auto& [handle, worker] : s.workers) {
-      if (worker->state == ThreadState::Waiting) worker->state = ThreadState::Running;
-    }
-    detail::NoteActivity(s);
+    if (ThreadActivityObserver* observer = detail::ActivityObserver()) observer->WaitersWoken();
     started = s.started;
   }
   if (!started) return;

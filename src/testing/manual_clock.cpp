@@ -1,5 +1,6 @@
 #include "testing/manual_clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -10,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/scheduler.h"
+#include "platform/thread_activity.h"
 #include "platform/threads.h"
 #include "testing/ui_round_trip.h"
 
@@ -18,9 +20,10 @@ namespace {
 
 using detail::Scheduler;
 using detail::TheScheduler;
-using detail::ThreadState;
 
-class ManualClockImpl : public ManualClock {
+// Also the observer of the program's threads: it keeps what each StartThread thread is doing and
+// counts every change, all under the dispatcher's lock, to know when the program has settled.
+class ManualClockImpl : public ManualClock, public ThreadActivityObserver {
  public:
   std::int64_t NowUs() const override { return now_.load(); }
 
@@ -28,12 +31,12 @@ class ManualClockImpl : public ManualClock {
     if (us <= 0) return;
     Scheduler& s = TheScheduler();
     std::unique_lock lock(s.mutex);
-    Sleeper sleeper{detail::CurrentWorker()};
-    queue_.emplace(NewKey(now_.load() + us, sleeper.worker), Entry{0, &sleeper});
-    if (sleeper.worker) {
-      detail::SetState(s, sleeper.worker, ThreadState::Sleeping);
+    Sleeper sleeper{CurrentThreadHandle()};
+    queue_.emplace(NewKey(now_.load() + us, sleeper.thread), Entry{0, &sleeper});
+    if (threads_.count(sleeper.thread)) {
+      SetState(sleeper.thread, ThreadState::Sleeping);
     } else {
-      detail::NoteActivity(s);
+      NoteActivity();
     }
     s.changed.wait(lock, [&] { return sleeper.woken; });
   }
@@ -42,7 +45,7 @@ class ManualClockImpl : public ManualClock {
     Scheduler& s = TheScheduler();
     std::lock_guard lock(s.mutex);
     const TimerId id = next_id_++;
-    const Key key = NewKey(due_us, detail::CurrentWorker());
+    const Key key = NewKey(due_us, CurrentThreadHandle());
     queue_.emplace(key, Entry{id, nullptr});
     queued_.emplace(id, key);
     callbacks_.emplace(id, std::move(callback));
@@ -61,7 +64,7 @@ class ManualClockImpl : public ManualClock {
   }
 
   void Advance(std::int64_t ms) override {
-    SelfSettling self;
+    SelfSettling self(*this);
     SettleNow();
     const std::int64_t target = now_.load() + ms * 1000;
     for (;;) {
@@ -79,8 +82,8 @@ class ManualClockImpl : public ManualClock {
           Sleeper* sleeper = node.mapped().sleeper;
           sleeper->woken = true;
           // Marked running by the waker, so the settle below waits for it to block again.
-          detail::SetState(s, sleeper->worker, ThreadState::Running);
-          detail::NoteActivity(s);
+          SetState(sleeper->thread, ThreadState::Running);
+          NoteActivity();
         } else {
           timer = node.mapped().timer;
           queued_.erase(timer);
@@ -99,9 +102,27 @@ class ManualClockImpl : public ManualClock {
   }
 
   void Settle() override {
-    SelfSettling self;
+    SelfSettling self(*this);
     SettleNow();
   }
+
+  // ---- what the program's threads do (the dispatcher's lock held) ----
+  void ThreadStarted(Handle thread) override {
+    threads_[thread] = Thread{next_rank_++, ThreadState::Running};
+    NoteActivity();
+  }
+  void ThreadFinished(Handle thread) override {
+    threads_.erase(thread);
+    NoteActivity();
+  }
+  void StateChanged(Handle thread, ThreadState state) override { SetState(thread, state); }
+  void WaitersWoken() override {
+    for (auto& [handle, thread] : threads_) {
+      if (thread.state == ThreadState::Waiting) thread.state = ThreadState::Running;
+    }
+    NoteActivity();
+  }
+  void UiActivity() override { NoteActivity(); }
 
  private:
   struct Key {
@@ -115,8 +136,12 @@ class ManualClockImpl : public ManualClock {
     auto operator<=>(const Key&) const = default;
   };
   struct Sleeper {
-    detail::Worker* worker;
+    Handle thread;  // 0 for a thread not started with StartThread
     bool woken = false;
+  };
+  struct Thread {
+    std::uint64_t rank;  // start order; breaks ties between threads that ran at the same time
+    ThreadState state;
   };
   struct Entry {
     TimerId timer;
@@ -126,23 +151,48 @@ class ManualClockImpl : public ManualClock {
   // The calling thread, when a worker, counts as settled while it advances the clock.
   class SelfSettling {
    public:
-    SelfSettling() : worker_(detail::CurrentWorker()) { Set(ThreadState::Settling); }
+    explicit SelfSettling(ManualClockImpl& clock) : clock_(clock), thread_(CurrentThreadHandle()) {
+      Set(ThreadState::Settling);
+    }
     ~SelfSettling() { Set(ThreadState::Running); }
 
    private:
     void Set(ThreadState state) {
-      if (!worker_) return;
-      Scheduler& s = TheScheduler();
-      std::lock_guard lock(s.mutex);
-      detail::SetState(s, worker_, state);
+      if (!thread_) return;
+      std::lock_guard lock(TheScheduler().mutex);
+      clock_.SetState(thread_, state);
     }
-    detail::Worker* worker_;
+    ManualClockImpl& clock_;
+    Handle thread_;
   };
 
-  Key NewKey(std::int64_t due, detail::Worker* worker) {
+  // With the dispatcher's lock held, as everything below.
+  void NoteActivity() {
+    Scheduler& s = TheScheduler();
+    ++activity_;
+    s.changed.notify_all();
+    // A UI thread settling the clock sleeps in the event dispatcher; let it look again.
+    if (s.ui_events) s.ui_events->wakeUp();
+  }
+
+  void SetState(Handle thread, ThreadState state) {
+    auto found = threads_.find(thread);
+    if (found == threads_.end() || found->second.state == state) return;
+    found->second.state = state;
+    NoteActivity();
+  }
+
+  bool ThreadsSettled() const {
+    for (const auto& [handle, thread] : threads_) {
+      if (thread.state == ThreadState::Running) return false;
+    }
+    return true;
+  }
+
+  Key NewKey(std::int64_t due, Handle thread) {
     std::uint64_t rank = 0;
-    if (worker) {
-      rank = worker->rank;
+    if (auto found = threads_.find(thread); found != threads_.end()) {
+      rank = found->second.rank;
     } else if (!IsUiThreadLocked()) {
       rank = std::numeric_limits<std::uint64_t>::max();
     }
@@ -169,7 +219,7 @@ class ManualClockImpl : public ManualClock {
 
   // Settled: every worker blocked (clock, UI call, condition) or finished, and two round trips
   // through the UI thread's queue in a row saw nothing new happen.
-  static void SettleNow() {
+  void SettleNow() {
     Scheduler& s = TheScheduler();
     const bool on_ui = IsUiThread();
     int clean = 0;
@@ -179,8 +229,8 @@ class ManualClockImpl : public ManualClock {
         for (;;) {
           {
             std::lock_guard lock(s.mutex);
-            if (detail::WorkersSettled(s)) {
-              before = s.activity;
+            if (ThreadsSettled()) {
+              before = activity_;
               break;
             }
           }
@@ -188,12 +238,12 @@ class ManualClockImpl : public ManualClock {
         }
       } else {
         std::unique_lock lock(s.mutex);
-        s.changed.wait(lock, [&] { return detail::WorkersSettled(s); });
-        before = s.activity;
+        s.changed.wait(lock, [&] { return ThreadsSettled(); });
+        before = activity_;
       }
       UiRoundTrip().Wait();
       std::lock_guard lock(s.mutex);
-      clean = detail::WorkersSettled(s) && s.activity == before ? clean + 1 : 0;
+      clean = ThreadsSettled() && activity_ == before ? clean + 1 : 0;
     }
   }
 
@@ -202,6 +252,9 @@ class ManualClockImpl : public ManualClock {
   std::map<Key, Entry> queue_;
   std::unordered_map<TimerId, Key> queued_;
   std::unordered_map<TimerId, std::function<void()>> callbacks_;
+  std::map<Handle, Thread> threads_;  // the StartThread threads still running
+  std::uint64_t next_rank_ = 1;
+  std::uint64_t activity_ = 0;  // every change the settling looks for
   std::uint64_t epoch_ = 0;
   std::uint64_t seq_ = 0;
   TimerId next_id_ = 1;
@@ -216,6 +269,7 @@ ManualClock& UseManualClock() {
   std::lock_guard lock(manual_clock_mutex);
   if (!manual_clock) {
     manual_clock = new ManualClockImpl;  // never destroyed: threads may sleep on it at the end
+    SetThreadActivityObserver(manual_clock);
     SetProgramClock(*manual_clock);
   }
   return *manual_clock;
