@@ -213,33 +213,15 @@ def hex_argb(rgba):
     return "#%02x%02x%02x%02x" % (rgba[3], *rgba[:3])
 
 
-def matches_committed(image, source_dir, name, masks=()):
-    """Checks the picture against docs/screenshots/NAME, or writes it there when asked."""
-    committed = os.path.join(source_dir, "docs", "screenshots", name)
-    if os.environ.get("TAMBLIX_WRITE_SCREENSHOTS") == "1":
-        os.makedirs(os.path.dirname(committed), exist_ok=True)
-        image.save(committed)
-        return check(True, name + " written")
-    out_dir = os.path.join(os.environ.get("TAMBLIX_TEST_OUTPUT_DIR") or tempfile.gettempdir(),
-                           "screenshots")
-    os.makedirs(out_dir, exist_ok=True)
-    stem = os.path.splitext(name)[0]
-    actual_path = os.path.join(out_dir, stem + ".actual.png")
-    drawn = image.convert("RGBA")
-    if not os.path.exists(committed):
-        image.save(actual_path)
-        return check(False, "%s: no committed picture; drawn: %s" % (name, actual_path))
-    expected = Image.open(committed).convert("RGBA")
-    if expected.size != drawn.size:
-        image.save(actual_path)
-        return check(False, "%s: drawn %d x %d, committed %d x %d; drawn: %s"
-                     % (name, *drawn.size, *expected.size, actual_path))
-
-    width, height = expected.size
+def compare(expected, drawn, masks):
+    """Pixel by pixel outside the masks: (pixels beyond the tolerance, largest difference, first
+    such pixel, difference picture: the committed one dimmed, masked blue, off within the
+    tolerance yellow, beyond it red)."""
     want, got = expected.load(), drawn.load()
     difference = Image.new("RGB", expected.size)
     out = difference.load()
     beyond, largest, first = 0, 0, None
+    width, height = expected.size
     for y in range(height):
         for x in range(width):
             grey = sum(want[x, y][:3]) // 12
@@ -254,19 +236,51 @@ def matches_committed(image, source_dir, name, masks=()):
                 out[x, y] = (255, 0, 0)
             else:
                 out[x, y] = (255, 255, 0) if off else (grey, grey, grey)
+    return beyond, largest, first, difference
+
+
+def matches_committed(image, source_dir, name, masks=()):
+    """Checks the picture against docs/screenshots/NAME. With TAMBLIX_WRITE_SCREENSHOTS=1 one that
+    no longer matches is written there instead (one that matches is left as it is)."""
+    committed = os.path.join(source_dir, "docs", "screenshots", name)
+    drawn = image.convert("RGBA")
+    expected = Image.open(committed).convert("RGBA") if os.path.exists(committed) else None
+    same_size = expected is not None and expected.size == drawn.size
+    beyond, largest, first, difference = (compare(expected, drawn, masks) if same_size
+                                          else (0, 0, None, None))
+    if os.environ.get("TAMBLIX_WRITE_SCREENSHOTS") == "1":
+        if same_size and beyond == 0:
+            return check(True, name + " matches the committed picture")
+        os.makedirs(os.path.dirname(committed), exist_ok=True)
+        image.save(committed)
+        return check(True, "rewrote " + committed)
+
+    out_dir = os.path.join(os.environ.get("TAMBLIX_TEST_OUTPUT_DIR") or tempfile.gettempdir(),
+                           "screenshots")
+    os.makedirs(out_dir, exist_ok=True)
+    stem = os.path.splitext(name)[0]
+    actual_path = os.path.join(out_dir, stem + ".actual.png")
+    if expected is None:
+        image.save(actual_path)
+        return check(False, "%s: no committed picture; drawn: %s" % (name, actual_path))
+    if not same_size:
+        image.save(actual_path)
+        return check(False, "%s: drawn %d x %d, committed %d x %d; drawn: %s"
+                     % (name, *drawn.size, *expected.size, actual_path))
     if beyond == 0:
         return check(True, name + " matches the committed picture")
     difference_path = os.path.join(out_dir, stem + ".diff.png")
     image.save(actual_path)
     difference.save(difference_path)
     masked = "".join("\n  masked %d,%d %d x %d: %s" % (*rect, reason) for rect, reason in masks)
-    return check(False, "%s: %d pixels differ by more than %d per channel, largest difference %d; first at (%d, %d): committed %s, drawn %s\n  drawn:      %s\n"
+    return check(False, "%s: %d pixels differ by more than %d per channel, largest difference %d;"
+                 " first at (%d, %d): committed %s, drawn %s\n  drawn:      %s\n"
                  "  difference: %s (red beyond the tolerance, yellow within it, blue masked)%s\n"
                  "  If the change is intended, rewrite the pictures with "
                  "TAMBLIX_WRITE_SCREENSHOTS=1."
                  % (name, beyond, CHANNEL_TOLERANCE, largest, *first,
-                    hex_argb(want[first]), hex_argb(got[first]), actual_path, difference_path,
-                    masked))
+                    hex_argb(expected.getpixel(first)), hex_argb(drawn.getpixel(first)),
+                    actual_path, difference_path, masked))
 
 
 def open_terms(program, source_dir):

@@ -70,47 +70,22 @@ std::string Stem(const std::string& file_name) {
   return std::filesystem::path(file_name).stem().string();
 }
 
-}  // namespace
+// Pixel by pixel outside the masks; both pictures of one size.
+struct Comparison {
+  int beyond = 0;   // pixels off by more than the tolerance
+  int largest = 0;  // largest difference of a channel
+  QPoint first{-1, -1};
+  QImage difference;  // the committed picture dimmed; masked blue, off within the tolerance
+                      // yellow, beyond it red
+};
 
-bool Writing() { return Env("TAMBLIX_WRITE_SCREENSHOTS") == "1"; }
-
-::testing::AssertionResult MatchesCommitted(const QImage& picture, const std::string& file_name,
-                                            const std::vector<Mask>& masks) {
-  if (picture.isNull()) return ::testing::AssertionFailure() << file_name << ": nothing drawn";
-  if (Env("TAMBLIX_SOURCE_DIR").empty())
-    return ::testing::AssertionFailure() << "TAMBLIX_SOURCE_DIR is not set";
-  const std::filesystem::path committed = CommittedFolder() / file_name;
-  if (Writing()) {
-    std::filesystem::create_directories(committed.parent_path());
-    if (!picture.save(Q(committed)))
-      return ::testing::AssertionFailure() << "cannot write " << committed.string();
-    return ::testing::AssertionSuccess();
-  }
-
-  const QImage loaded(Q(committed));
-  if (loaded.isNull()) {
-    return ::testing::AssertionFailure() << "no committed picture " << committed.string()
-                                         << "; drawn: " << SaveActual(picture, Stem(file_name))
-                                         << " (write it with TAMBLIX_WRITE_SCREENSHOTS=1)";
-  }
-  const QImage expected = Normalised(loaded);
-  const QImage actual = Normalised(picture);
-  if (actual.size() != expected.size()) {
-    return ::testing::AssertionFailure()
-           << file_name << ": drawn " << actual.width() << " x " << actual.height()
-           << ", committed " << expected.width() << " x " << expected.height()
-           << "; drawn: " << SaveActual(picture, Stem(file_name));
-  }
-
-  // Difference picture: the committed one dimmed, masked regions blue, pixels off within the
-  // tolerance yellow, beyond it red.
-  QImage difference(expected.size(), QImage::Format_RGB32);
-  int beyond = 0, largest = 0;
-  QPoint first(-1, -1);
+Comparison Compare(const QImage& expected, const QImage& actual, const std::vector<Mask>& masks) {
+  Comparison c;
+  c.difference = QImage(expected.size(), QImage::Format_RGB32);
   for (int y = 0; y < expected.height(); ++y) {
     const QRgb* want = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
     const QRgb* got = reinterpret_cast<const QRgb*>(actual.constScanLine(y));
-    QRgb* out = reinterpret_cast<QRgb*>(difference.scanLine(y));
+    QRgb* out = reinterpret_cast<QRgb*>(c.difference.scanLine(y));
     for (int x = 0; x < expected.width(); ++x) {
       const int grey = qGray(want[x]) / 4;
       const bool masked = std::any_of(masks.begin(), masks.end(),
@@ -120,25 +95,66 @@ bool Writing() { return Env("TAMBLIX_WRITE_SCREENSHOTS") == "1"; }
         continue;
       }
       const int off = Difference(want[x], got[x]);
-      largest = std::max(largest, off);
+      c.largest = std::max(c.largest, off);
       if (off > kChannelTolerance) {
-        if (beyond++ == 0) first = QPoint(x, y);
+        if (c.beyond++ == 0) c.first = QPoint(x, y);
         out[x] = qRgb(255, 0, 0);
       } else {
         out[x] = off > 0 ? qRgb(255, 255, 0) : qRgb(grey, grey, grey);
       }
     }
   }
-  if (beyond == 0) return ::testing::AssertionSuccess();
+  return c;
+}
+
+bool Writing() { return Env("TAMBLIX_WRITE_SCREENSHOTS") == "1"; }
+
+}  // namespace
+
+::testing::AssertionResult MatchesCommitted(const QImage& picture, const std::string& file_name,
+                                            const std::vector<Mask>& masks) {
+  if (picture.isNull()) return ::testing::AssertionFailure() << file_name << ": nothing drawn";
+  if (Env("TAMBLIX_SOURCE_DIR").empty())
+    return ::testing::AssertionFailure() << "TAMBLIX_SOURCE_DIR is not set";
+  const std::filesystem::path committed = CommittedFolder() / file_name;
+  const QImage loaded(Q(committed));
+  const QImage expected = loaded.isNull() ? QImage() : Normalised(loaded);
+  const QImage actual = Normalised(picture);
+  const bool same_size = !expected.isNull() && expected.size() == actual.size();
+  const Comparison c = same_size ? Compare(expected, actual, masks) : Comparison();
+
+  if (Writing()) {
+    // A picture that still matches is left as it is, so that rewriting touches only the
+    // pictures a change of drawing changed (not a spinner's frame, nor a halo's rounding).
+    if (same_size && c.beyond == 0) return ::testing::AssertionSuccess();
+    std::filesystem::create_directories(committed.parent_path());
+    if (!picture.save(Q(committed)))
+      return ::testing::AssertionFailure() << "cannot write " << committed.string();
+    std::printf("rewrote %s\n", committed.string().c_str());
+    return ::testing::AssertionSuccess();
+  }
+
+  if (expected.isNull()) {
+    return ::testing::AssertionFailure() << "no committed picture " << committed.string()
+                                         << "; drawn: " << SaveActual(picture, Stem(file_name))
+                                         << " (write it with TAMBLIX_WRITE_SCREENSHOTS=1)";
+  }
+  if (!same_size) {
+    return ::testing::AssertionFailure()
+           << file_name << ": drawn " << actual.width() << " x " << actual.height()
+           << ", committed " << expected.width() << " x " << expected.height()
+           << "; drawn: " << SaveActual(picture, Stem(file_name));
+  }
+  if (c.beyond == 0) return ::testing::AssertionSuccess();
 
   const std::filesystem::path difference_path = OutputFolder() / (Stem(file_name) + ".diff.png");
   const std::string actual_path = SaveActual(picture, Stem(file_name));
-  difference.save(Q(difference_path));
+  c.difference.save(Q(difference_path));
   std::ostringstream message;
-  message << file_name << ": " << beyond << " pixels differ by more than " << kChannelTolerance
-          << " per channel, largest difference " << largest << "; first at (" << first.x() << ", "
-          << first.y() << "): committed " << Hex(expected.pixel(first)) << ", drawn "
-          << Hex(actual.pixel(first)) << "\n  drawn:      " << actual_path
+  message << file_name << ": " << c.beyond << " pixels differ by more than " << kChannelTolerance
+          << " per channel, largest difference " << c.largest << "; first at (" << c.first.x()
+          << ", " << c.first.y() << "): committed " << Hex(expected.pixel(c.first)) << ", drawn "
+          << Hex(actual.pixel(c.first)) << "\n  drawn:      " << actual_path
           << "\n  difference: " << difference_path.string()
           << " (red beyond the tolerance, yellow within it, blue masked)";
   for (const Mask& mask : masks) {
