@@ -166,6 +166,24 @@ def to_main_window(session, pid, figures, slow=1):
     return main
 
 
+def to_progress_display(session, pid, main, slow=1):
+    """A style, the sound source, then the generation: the progress display runs. `slow`
+    stretches the waits for a program under valgrind."""
+    session.click(main, measure.STYLE_STEP)
+    time.sleep(0.5 * slow)
+    session.click(main, measure.FIRST_STYLE)
+    session.answer_box(pid, 10 * slow, "style chosen")
+    session.click(main, measure.READ_SOURCE)
+    session.answer_box(pid, 10 * slow, "reading starts")
+    session.answer_box(pid, 20 * slow, "sound sources loaded")
+    session.click(main, measure.GENERATION_STEP)
+    time.sleep(0.5 * slow)
+    session.click(main, measure.START_GENERATION)
+    session.answer_box(pid, 20 * slow, "generation starts")
+    move_to(session, main, NOWHERE)
+    time.sleep(1.0 * slow)
+
+
 def program_run(session, program, rounds):
     started = time.monotonic()
     process = session.start(program)
@@ -201,20 +219,7 @@ def program_run(session, program, rounds):
         figures["hover_again"] = hovers_again
         figures["page_switch"] = switches
 
-        # The progress display: a style, the sound source, then the generation.
-        session.click(main, measure.STYLE_STEP)
-        time.sleep(0.5)
-        session.click(main, measure.FIRST_STYLE)
-        session.answer_box(pid, 10, "style chosen")
-        session.click(main, measure.READ_SOURCE)
-        session.answer_box(pid, 10, "reading starts")
-        session.answer_box(pid, 20, "sound sources loaded")
-        session.click(main, measure.GENERATION_STEP)
-        time.sleep(0.5)
-        session.click(main, measure.START_GENERATION)
-        session.answer_box(pid, 20, "generation starts")
-        move_to(session, main, NOWHERE)
-        time.sleep(1.0)
+        to_progress_display(session, pid, main)
         figures["progress"] = span_percent(pid, measure.IDLE_SPAN_S)
         return figures
     except (measure.WorkflowError, OSError) as error:
@@ -268,21 +273,7 @@ def instruction_run(session, program, rounds):
                 time.sleep(3.0)
                 key = "page_switch_first" if round_index == 0 else "page_switch"
                 figures[key].append(counted(lambda: xdotool(session, "click", "1")))
-        # The progress display, as in the CPU run; the program runs slower here, so every wait
-        # is longer.
-        session.click(main, measure.STYLE_STEP)
-        time.sleep(3.0)
-        session.click(main, measure.FIRST_STYLE)
-        session.answer_box(pid, 60, "style chosen")
-        session.click(main, measure.READ_SOURCE)
-        session.answer_box(pid, 60, "reading starts")
-        session.answer_box(pid, 90, "sound sources loaded")
-        session.click(main, measure.GENERATION_STEP)
-        time.sleep(3.0)
-        session.click(main, measure.START_GENERATION)
-        session.answer_box(pid, 90, "generation starts")
-        move_to(session, main, NOWHERE)
-        time.sleep(3.0)
+        to_progress_display(session, pid, main, slow=4)
         figures["progress"].append(counted(lambda: None, measure.IDLE_SPAN_S))
         return figures
     finally:
