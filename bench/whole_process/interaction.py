@@ -27,7 +27,6 @@ DIR/interaction.json and DIR/interaction.md and prints the latter.
 """
 
 import argparse
-import json
 import os
 import statistics
 import subprocess
@@ -378,15 +377,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     session = measure.Session(os.path.abspath(args.probe), args.out)
     try:
-        cpu = "unknown"
-        with open("/proc/cpuinfo") as f:
-            for line in f:
-                if line.startswith("model name"):
-                    cpu = line.split(":", 1)[1].strip()
-                    break
-        meta = {"date": time.strftime("%Y-%m-%d"), "commit": args.commit, "cpu": cpu,
-                "cores": os.cpu_count(), "runs": args.runs,
-                "load": open("/proc/loadavg").read().split()[0]}
+        meta = dict(measure.machine_meta(args.commit), runs=args.runs)
         runs = []
         for index in range(args.runs):
             print(f"interaction run {index + 1} of {args.runs}", file=sys.stderr)
@@ -397,15 +388,12 @@ def main():
         if args.instructions:
             print("instructions per action (valgrind)", file=sys.stderr)
             counts = instruction_run(session, os.path.abspath(args.program), args.rounds)
-        meta["load_end"] = open("/proc/loadavg").read().split()[0]
+        meta["load_end"] = measure.load_average()
         summary = summarise(runs)
-        with open(os.path.join(args.out, "interaction.json"), "w") as f:
-            json.dump({"meta": meta, "summary": summary, "runs": runs, "instructions": counts},
-                      f, indent=2, ensure_ascii=False)
-        text = markdown(summary, meta) + (instructions_markdown(counts) if counts else "")
-        with open(os.path.join(args.out, "interaction.md"), "w") as f:
-            f.write(text)
-        print(text)
+        measure.write_results(
+            args.out, "interaction",
+            {"meta": meta, "summary": summary, "runs": runs, "instructions": counts},
+            markdown(summary, meta) + (instructions_markdown(counts) if counts else ""))
     finally:
         session.close()
 

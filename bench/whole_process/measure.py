@@ -500,6 +500,32 @@ def markdown(summary, meta):
     return "\n".join(lines) + "\n"
 
 
+def load_average():
+    with open("/proc/loadavg") as f:
+        return f.read().split()[0]
+
+
+def machine_meta(commit):
+    """When, on what and at what load figures are taken."""
+    cpu = "unknown"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                cpu = line.split(":", 1)[1].strip()
+                break
+    return {"date": time.strftime("%Y-%m-%d"), "commit": commit, "cpu": cpu,
+            "cores": os.cpu_count(), "load": load_average()}
+
+
+def write_results(out, name, raw, text):
+    """OUT/NAME.json with every figure, OUT/NAME.md with the table, the table printed."""
+    with open(os.path.join(out, f"{name}.json"), "w") as f:
+        json.dump(raw, f, indent=2, ensure_ascii=False)
+    with open(os.path.join(out, f"{name}.md"), "w") as f:
+        f.write(text)
+    print(text)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
@@ -520,14 +546,7 @@ def main():
     reference = os.path.abspath(args.reference)
     session = Session(os.path.abspath(args.probe), args.out)
     try:
-        cpu = "unknown"
-        with open("/proc/cpuinfo") as f:
-            for line in f:
-                if line.startswith("model name"):
-                    cpu = line.split(":", 1)[1].strip()
-                    break
-        meta = {"date": time.strftime("%Y-%m-%d"), "commit": args.commit, "cpu": cpu,
-                "cores": os.cpu_count(), "load": open("/proc/loadavg").read().split()[0]}
+        meta = machine_meta(args.commit)
         print(f"start-up: {args.startup_runs} runs each after {args.startup_warmup} warm-up runs",
               file=sys.stderr)
         startup = startup_runs(session, program, reference, args.startup_runs, args.startup_warmup)
@@ -545,12 +564,7 @@ def main():
             workflows.append(workflow_run(session, program, index))
         summary = summarise(startup, references, workflows)
         raw = {"meta": meta, "summary": summary, "references": references, "workflows": workflows}
-        with open(os.path.join(args.out, "whole_process.json"), "w") as f:
-            json.dump(raw, f, indent=2, ensure_ascii=False)
-        text = markdown(summary, meta)
-        with open(os.path.join(args.out, "whole_process.md"), "w") as f:
-            f.write(text)
-        print(text)
+        write_results(args.out, "whole_process", raw, markdown(summary, meta))
     finally:
         session.close()
 
