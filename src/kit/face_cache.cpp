@@ -48,7 +48,7 @@ void DrawFace(QPainter& painter, const QSizeF& size, const QString& key,
     face.setDevicePixelRatio(dpr);
     cache->insert(full_key, new QImage(face), face.sizeInBytes());
   }
-  InBands(painter, QRectF(QPointF(0, 0), size), [&] { painter.drawImage(QPointF(0, 0), face); });
+  DrawPictureInBands(painter, face);
 }
 
 }  // namespace kit

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "kit/controls.h"
+#include "kit/internal/face_cache.h"
 #include "kit/internal/paint_bands.h"
 #include "kit/internal/window_impl.h"
 #include "platform/threads.h"
@@ -55,34 +56,59 @@ void ImageButtonControl::FadeTick() {
   if (t < 1.0) fade_timer_.Start(kFrameUs, [this] { FadeTick(); });
 }
 
-void ImageButtonControl::PaintState(QPainter& painter, State state, qreal opacity) {
-  if (opacity <= 0) return;
-  const QImage* image = &ImageOf(images[state]);
-  if (image->isNull()) image = &ImageOf(images[kNormal]);  // a missing state picture: the normal one
+QRectF ImageButtonControl::ImageArea(const QImage& image) const {
   const QRectF r(0, 0, rect.width, rect.height);
   const bool leading_break =
       text.startsWith(QLatin1Char('\r')) || text.startsWith(QLatin1Char('\n'));
-  QRectF image_area = r;
-  if (!text.isEmpty() && !leading_break && !image->isNull()) {
-    // A one-line caption goes under the picture, as on a navigation bar.
-    const qreal line = QFontMetricsF(style.font).height() + 4;
-    image_area = r.adjusted(0, 2, 0, -line);
+  if (text.isEmpty() || leading_break || image.isNull()) return r;
+  // A one-line caption goes under the picture, as on a navigation bar.
+  const qreal line = QFontMetricsF(style.font).height() + 4;
+  return r.adjusted(0, 2, 0, -line);
+}
+
+const QImage& ImageButtonControl::StateImage(State state) const {
+  const QImage& image = ImageOf(images[state]);
+  return image.isNull() ? ImageOf(images[kNormal]) : image;  // a missing state: the normal one
+}
+
+void ImageButtonControl::PaintStateFace(QPainter& painter, State state) const {
+  const QImage& image = StateImage(state);
+  const QRectF r(0, 0, rect.width, rect.height);
+  if (!image.isNull()) painter.drawImage(PlaceImage(image, ImageArea(image)), image);
+  if (state != kNormal) {
+    const qreal radius = corner_radius;
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(frame, 1));
+    painter.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.setPen(QPen(inner_frame, 1));
+    painter.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), std::max<qreal>(radius - 1, 0),
+                            std::max<qreal>(radius - 1, 0));
   }
+}
+
+void ImageButtonControl::PaintState(QPainter& painter, State state, qreal opacity) {
+  if (opacity <= 0) return;
+  const QRectF r(0, 0, rect.width, rect.height);
   const qreal saved = painter.opacity();
   painter.setOpacity(saved * opacity);
-  if (!image->isNull()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  InBands(painter, r, [&] {
-    if (!image->isNull()) painter.drawImage(PlaceImage(*image, image_area), *image);
-    if (state != kNormal) {
-      const qreal radius = corner_radius;
-      painter.setBrush(Qt::NoBrush);
-      painter.setPen(QPen(frame, 1));
-      painter.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-      painter.setPen(QPen(inner_frame, 1));
-      painter.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), std::max<qreal>(radius - 1, 0),
-                              std::max<qreal>(radius - 1, 0));
-    }
-  });
+  if (!StateImage(state).isNull()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  if (opacity >= 1.0) {
+    InBands(painter, r, [&] { PaintStateFace(painter, state); });
+  } else {
+    // A fade draws both states at every frame: each is kept as one picture meanwhile, so a
+    // frame is two pictures drawn instead of the outlines stroked again.
+    const QImage& image = StateImage(state);
+    const QRectF area = ImageArea(image);
+    const QString key = QStringLiteral("image button %1 %2 %3 %4 %5 %6 %7")
+                            .arg(state)
+                            .arg(image.cacheKey())
+                            .arg(area.top())
+                            .arg(area.height())
+                            .arg(corner_radius)
+                            .arg(frame.rgba())
+                            .arg(inner_frame.rgba());
+    DrawFace(painter, r.size(), key, [&](QPainter& face) { PaintStateFace(face, state); });
+  }
   painter.setOpacity(saved);
 }
 

@@ -39,14 +39,37 @@ void TabControl::Reset() {
   for (const Page& page : pages) TheRegistry().pages.erase(page.id);
 }
 
+void TabControl::PaintPanel(QPainter& painter, const QRectF& page) const {
+  constexpr qreal kRadius = 6;
+  const QColor fill(255, 255, 255, 10);
+  // Qt rasterises the whole outline however little of it a repaint shows, and most repaints
+  // (a hover above the panel, a progress bar on it) show none of its edge: a repaint that
+  // misses the panel draws nothing, one inside it the plain fill, which is what the outline
+  // gives every pixel there.
+  if (painter.hasClipping()) {
+    const QRectF shown = painter.clipBoundingRect();
+    if (!shown.intersects(page.adjusted(-1, -1, 1, 1))) return;
+    const QRectF inside = page.adjusted(kRadius + 1, kRadius + 1, -kRadius - 1, -kRadius - 1);
+    if (inside.contains(shown)) {
+      // Every pixel the clip lets through lies wholly inside: whole pixels, no antialiasing.
+      painter.save();
+      painter.setRenderHint(QPainter::Antialiasing, false);
+      painter.fillRect(shown, fill);
+      painter.restore();
+      return;
+    }
+  }
+  painter.setPen(QPen(QColor(255, 255, 255, 34), 1));
+  painter.setBrush(fill);
+  painter.drawRoundedRect(page, kRadius, kRadius);
+}
+
 void TabControl::Paint(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing);
   // The page area: a barely-there glass panel that groups a page's controls.
   const QRectF page(0.5, tab_height + 0.5, rect.width - 1,
                     std::max(rect.height - tab_height, 0) - 0.5);
-  painter.setPen(QPen(QColor(255, 255, 255, 34), 1));
-  painter.setBrush(QColor(255, 255, 255, 10));
-  painter.drawRoundedRect(page, 6, 6);
+  PaintPanel(painter, page);
   if (tab_width <= 0) return;
   for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
     const QRectF header(first_tab_x + i * tab_width + 0.5, 0.5, tab_width - 1, tab_height - 1);

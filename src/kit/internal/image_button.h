@@ -20,6 +20,9 @@ class ImageButtonControl : public Control {
 
  private:
   State CurrentState() const;
+  const QImage& StateImage(State state) const;
+  QRectF ImageArea(const QImage& image) const;  // where the picture goes, the caption aside
+  void PaintStateFace(QPainter& painter, State state) const;  // one state at full strength
   void PaintState(QPainter& painter, State state, qreal opacity);
   void FadeTick();
   State shown_ = kNormal;

@@ -7,7 +7,9 @@
 // drawing done at once.
 #include <QPaintDevice>
 #include <QPainter>
+#include <QImage>
 #include <QRectF>
+#include <algorithm>
 #include <cmath>
 
 #include "kit/internal/inside.h"
@@ -15,6 +17,8 @@
 namespace kit {
 
 constexpr int kBandRows = 8;
+// A picture drawn unscaled is one span a row: bands of this many device rows stay under it.
+constexpr int kPictureBandDeviceRows = 88;
 
 // `draw` paints into `painter` within `bounds` (local coordinates); it runs once per band.
 template <class Draw>
@@ -39,6 +43,15 @@ void InBands(QPainter& painter, const QRectF& bounds, Draw&& draw, int rows = kB
     draw();
     painter.restore();
   }
+}
+
+// Draws a picture unscaled at (0, 0) of the painter's local coordinates, in bands as tall as
+// one fill may be without the thread pool.
+inline void DrawPictureInBands(QPainter& painter, const QImage& picture) {
+  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const int rows = std::max(1, static_cast<int>(kPictureBandDeviceRows / std::max<qreal>(dpr, 1)));
+  InBands(painter, QRectF(QPointF(0, 0), picture.deviceIndependentSize()),
+          [&] { painter.drawImage(QPointF(0, 0), picture); }, rows);
 }
 
 }  // namespace kit

@@ -30,6 +30,9 @@ class TabControl : public Control {
   void Reset() override;
   void Select(int page);
   int HeaderAt(QPointF point) const;  // 1-based, 0 none
+
+ private:
+  void PaintPanel(QPainter& painter, const QRectF& page) const;
 };
 
 }  // namespace kit

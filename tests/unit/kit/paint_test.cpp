@@ -26,6 +26,16 @@ KitImage GradientPicture() {
   return KitImageFromBytes(Bytes(raw.begin(), raw.end()));
 }
 
+KitImage SolidPicture(QColor colour, int size) {
+  QImage image(size, size, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray raw;
+  QBuffer buffer(&raw);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return KitImageFromBytes(Bytes(raw.begin(), raw.end()));
+}
+
 QImage FullRepaint(Handle window_id) {
   auto live = kit::FindWindow(window_id);
   live->InvalidateAll();
@@ -52,6 +62,10 @@ TEST(KitPaint, PartialRepaintsMatchAFullRepaint) {
   window.Visible(true);
   Clock().Advance(500);
   const Handle w = window.GetId();
+  // A page panel under the controls: its rounded outline starts 27 below the tab control's top.
+  KitTabControl pages;
+  pages.Create(w, KitMakeRect(20, 40, 360, 250), 0, KitMakeArgb(0xFF, 0, 0, 0),
+               KitMakeArgb(0x48, 0xFF, 0xFF, 0xFF), 5, 0);
   // Controls on the corners (cut to the rounded outline), side by side and in the middle.
   KitLabel corner_label, middle_label;
   KitButton corner_button, button;
@@ -72,6 +86,10 @@ TEST(KitPaint, PartialRepaintsMatchAFullRepaint) {
       {150, 130, 100, 20},  // across two neighbouring controls
       {0, 100, 400, 3},     // a strip across the whole window and its edges
       {30, 205, 1, 1},      // one pixel inside a control
+      {60, 80, 30, 30},     // inside the page panel
+      {15, 60, 20, 20},     // across the panel's rounded corner
+      {100, 42, 40, 20},    // across the panel's top edge
+      {100, 42, 40, 10},    // in the tab control, above the panel
   };
   for (const QRect& rect : rects) {
     auto live = kit::FindWindow(w);
@@ -222,6 +240,62 @@ TEST(KitPaint, KeptFacesFollowEachControlsState) {
   click_and_leave(large_switch);
   Clock().Advance(500);
   EXPECT_NE(on.copy(QRect(100, 120, 60, 60)), FullRepaint(w).copy(QRect(100, 120, 60, 60)));
+}
+
+// A fading image button shows its own two pictures, the one it leaves drawn first and the one
+// it goes to over it, and exactly its resting picture once the fade is over.
+TEST(KitPaint, ImageButtonFadesMixTheirOwnPictures) {
+  Fixture f;
+  const Handle w = f.window.GetId();
+  struct Button {
+    QColor normal, hover;
+    KitRect rect;
+    KitImageButton control;
+    QColor under;
+  };
+  Button buttons[] = {
+      {Qt::red, Qt::green, KitMakeRect(40, 60, 70, 70), {}, {}},
+      {Qt::blue, Qt::yellow, KitMakeRect(140, 60, 70, 70), {}, {}},  // other pictures
+      {Qt::red, Qt::green, KitMakeRect(240, 60, 90, 90), {}, {}},    // larger
+  };
+  const auto centre = [&](const Button& b) {
+    return kit::FindWindow(w)->Render().pixelColor(b.rect.x + b.rect.width / 2,
+                                                   b.rect.y + b.rect.height / 2);
+  };
+  for (Button& b : buttons) {
+    b.under = centre(b);
+    b.control.Create(w, b.rect, SolidPicture(b.normal, 40), SolidPicture(b.hover, 40),
+                     SolidPicture(b.normal, 40), MakeWideText(""), std::nullopt,
+                     KitStateEffectFade, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                     std::nullopt);
+  }
+  const auto hover = [&](bool on) {
+    for (Button& b : buttons) {
+      auto live = kit::FindControl(b.control.GetId());
+      live->hovered = on;
+      live->StateChanged();
+    }
+  };
+  hover(true);
+  Clock().Advance(90);  // frames every 16 ms: the last one at 80 ms of 180
+  const double t = 80.0 / 180.0;
+  for (const Button& b : buttons) {
+    const QColor mid = centre(b);
+    const auto mix = [&](int normal, int hovered, int under) {
+      return hovered * t + (normal * (1 - t) + under * t) * (1 - t);
+    };
+    EXPECT_NEAR(mid.red(), mix(b.normal.red(), b.hover.red(), b.under.red()), 3) << b.rect.x;
+    EXPECT_NEAR(mid.green(), mix(b.normal.green(), b.hover.green(), b.under.green()), 3)
+        << b.rect.x;
+    EXPECT_NEAR(mid.blue(), mix(b.normal.blue(), b.hover.blue(), b.under.blue()), 3) << b.rect.x;
+  }
+  Clock().Advance(500);
+  for (const Button& b : buttons) EXPECT_EQ(centre(b), b.hover) << b.rect.x;
+  hover(false);
+  Clock().Advance(500);
+  const QImage settled = kit::FindWindow(w)->Render().copy();
+  EXPECT_EQ(FullRepaint(w), settled) << FirstDifference(FullRepaint(w), settled);
+  for (const Button& b : buttons) EXPECT_EQ(centre(b), b.normal) << b.rect.x;
 }
 
 }  // namespace
