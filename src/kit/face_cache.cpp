@@ -24,9 +24,12 @@ void DrawFace(QPainter& painter, const QSizeF& size, const QString& key,
     return;
   }
   static QCache<QString, QImage>* const cache = new QCache<QString, QImage>(kCacheBytes);
-  const QString full_key = key + QLatin1Char('\x1f') + QString::number(size.width()) +
-                           QLatin1Char('x') + QString::number(size.height()) + QLatin1Char('@') +
-                           QString::number(dpr) + QLatin1Char('\x1f') +
+  // Whole numbers only: formatting a floating-point number costs a good part of what drawing
+  // the kept face does.
+  const auto sixty_fourths = [](qreal v) { return QString::number(qRound64(v * 64)); };
+  const QString full_key = key + QLatin1Char('\x1f') + sixty_fourths(size.width()) +
+                           QLatin1Char('x') + sixty_fourths(size.height()) + QLatin1Char('@') +
+                           QString::number(static_cast<int>(dpr)) + QLatin1Char('\x1f') +
                            QString::number(static_cast<int>(painter.renderHints()));
   QImage face;
   if (const QImage* kept = cache->object(full_key)) {

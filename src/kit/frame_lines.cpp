@@ -30,4 +30,15 @@ QRegion FrameLinesArea(int w, int h, int radius) {
   return area;
 }
 
+bool ReachesFrameLines(const QRect& bounds, int w, int h, int radius) {
+  const int s = kEdgeStrip, c = radius + kCornerMargin;
+  if (bounds.isEmpty()) return false;
+  if (bounds.top() < s || bounds.left() < s || bounds.bottom() >= h - s || bounds.right() >= w - s)
+    return true;
+  for (const QRect& corner :
+       {QRect(0, 0, c, c), QRect(w - c, 0, c, c), QRect(0, h - c, c, c), QRect(w - c, h - c, c, c)})
+    if (bounds.intersects(corner)) return true;
+  return false;
+}
+
 }  // namespace kit

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/internal/kit_internal.h"
+
 namespace kit {
 
 namespace {
@@ -180,7 +182,7 @@ QImage HaloMask(const HaloLine& line, qreal scale) {
 
 QImage Halo(const HaloLine& line, const QColor& colour, qreal scale) {
   static QCache<QString, QImage>* const cache = new QCache<QString, QImage>(4 * 1024 * 1024);
-  const QString key = line.text + QLatin1Char('\x1f') + line.font.key() + QLatin1Char('\x1f') +
+  const QString key = line.text + QLatin1Char('\x1f') + FontKey(line.font) + QLatin1Char('\x1f') +
                       QString::number(colour.rgba(), 16) + QLatin1Char('\x1f') +
                       QString::number(scale, 'f', 3);
   if (const QImage* hit = cache->object(key)) return *hit;

@@ -102,8 +102,8 @@ void ImageButtonControl::PaintState(QPainter& painter, State state, qreal opacit
     const QString key = QStringLiteral("image button %1 %2 %3 %4 %5 %6 %7")
                             .arg(state)
                             .arg(image.cacheKey())
-                            .arg(area.top())
-                            .arg(area.height())
+                            .arg(qRound64(area.top() * 64))
+                            .arg(qRound64(area.height() * 64))
                             .arg(corner_radius)
                             .arg(frame.rgba())
                             .arg(inner_frame.rgba());

@@ -42,7 +42,8 @@ void Surface::paintEvent(QPaintEvent* event) {
   if (window->animation.running == KitAnimationRoll && progress < 1.0) {
     const int shown = static_cast<int>(std::ceil(window->Height() * progress));
     painter.setClipRect(QRect(0, 0, window->Width(), shown), Qt::IntersectClip);
-    InBands(painter, dirty, [&] { painter.drawImage(QPoint(0, 0), image); });
+    InBands(painter, dirty, [&] { painter.drawImage(QPoint(0, 0), image); },
+            PictureBandRows(painter));
   } else if (window->animation.running == KitAnimationZoom && progress < 1.0) {
     const qreal scale = 0.55 + 0.45 * progress;
     const QPointF centre(window->Width() / 2.0, window->Height() / 2.0);
@@ -53,7 +54,8 @@ void Surface::paintEvent(QPaintEvent* event) {
     painter.translate(-centre);
     painter.drawImage(QPoint(0, 0), image);
   } else {
-    InBands(painter, dirty, [&] { painter.drawImage(QPoint(0, 0), image); });
+    InBands(painter, dirty, [&] { painter.drawImage(QPoint(0, 0), image); },
+            PictureBandRows(painter));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStaticText>
 #include <QTextLayout>
+#include <array>
 #include <cmath>
 
 #include "kit/internal/halo.h"
@@ -108,12 +109,34 @@ std::vector<Line> LayOut(const QString& text, const QFont& font, qreal width, bo
   return lines;
 }
 
+}  // namespace
+
+QString FontKey(const QFont& font) {
+  struct Recent {
+    QFont font;
+    QString key;
+  };
+  constexpr int kKept = 8;
+  static auto* const recent = new std::array<Recent, kKept>();
+  static int next = 0;
+  for (const Recent& entry : *recent) {
+    if (!entry.key.isEmpty() && entry.font == font) return entry.key;
+  }
+  Recent& entry = (*recent)[next];
+  next = (next + 1) % kKept;
+  entry.font = font;
+  entry.key = font.key();
+  return entry.key;
+}
+
+namespace {
+
 // Captions are painted again and again with the same text, face and width: their layout and
 // shaping are kept (the key holds everything the layout depends on).
 std::vector<Line> CachedLayOut(const QString& text, const QFont& font, qreal width, bool wrap) {
   static QCache<QString, std::vector<Line>>* const cache =
       new QCache<QString, std::vector<Line>>(4000);
-  QString key = text + QLatin1Char('\x1f') + font.key() + QLatin1Char('\x1f') +
+  QString key = text + QLatin1Char('\x1f') + FontKey(font) + QLatin1Char('\x1f') +
                 (wrap ? QString::number(width, 'f', 2) : QStringLiteral("-"));
   if (const std::vector<Line>* hit = cache->object(key)) return *hit;
   auto* lines = new std::vector<Line>(LayOut(text, font, width, wrap));

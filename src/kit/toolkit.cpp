@@ -280,6 +280,7 @@ void ClockTimer::Start(std::int64_t delay_us, std::function<void()> callback) {
                                             if (generation != generation_) return;
                                             id_ = 0;
                                             --active_timers;
+                                            RepaintAtOnce frame;
                                             callback();
                                           });
 }

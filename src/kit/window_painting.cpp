@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "kit/internal/frame_lines.h"
 #include "kit/internal/paint_bands.h"
@@ -51,14 +53,54 @@ void CopyPixels(const QImage& from, QImage& to, const QRect& rect) {
     std::memcpy(out + y * to.bytesPerLine(), in + y * from.bytesPerLine(), bytes);
   }
 }
+// What the live RepaintAtOnce scopes gathered (UI thread only).
+struct Gathered {
+  int depth = 0;
+  std::vector<std::pair<QPointer<Surface>, QRegion>> repaints;
+};
+Gathered& Gathering() {
+  static Gathered gathered;
+  return gathered;
+}
 }  // namespace
+
+RepaintAtOnce::RepaintAtOnce() { ++Gathering().depth; }
+
+RepaintAtOnce::~RepaintAtOnce() {
+  Gathered& gathered = Gathering();
+  if (--gathered.depth > 0) return;
+  auto repaints = std::move(gathered.repaints);
+  gathered.repaints.clear();
+  for (auto& [surface, region] : repaints) {
+    if (!surface) continue;
+    // A hidden surface paints nothing now; the update waits until it shows.
+    if (surface->isVisible() && surface->updatesEnabled()) {
+      surface->repaint(region);
+    } else {
+      surface->update(region);
+    }
+  }
+}
+
+bool RepaintAtOnce::Gather(Surface* surface, const QRect& rect) {
+  Gathered& gathered = Gathering();
+  if (gathered.depth == 0) return false;
+  for (auto& [kept, region] : gathered.repaints) {
+    if (kept == surface) {
+      region += rect;
+      return true;
+    }
+  }
+  gathered.repaints.emplace_back(surface, QRegion(rect));
+  return true;
+}
 
 void Window::Invalidate(const QRect& rect) {
   if (!alive) return;
   const QRect r = rect.adjusted(-1, -1, 1, 1) & QRect(0, 0, Width(), Height());
   if (r.isEmpty()) return;
   frame.dirty += r;
-  if (surface) surface->update(r);
+  if (surface && !RepaintAtOnce::Gather(surface, r)) surface->update(r);
 }
 
 void Window::InvalidateAll() { Invalidate(QRect(0, 0, Width(), Height())); }
@@ -218,7 +260,7 @@ void Window::PaintFrame(QPainter& painter, const QRegion& region, bool body_copi
 
   // A fine frame: a light inner line and a dark outer one keep the edge crisp on any desktop.
   // Only where the repaint reaches the lines' own pixels: most repaints leave the edges alone.
-  if (!square) {
+  if (!square && ReachesFrameLines(region.boundingRect(), w, h, kCornerRadius)) {
     const QRegion lines = region & FrameLinesArea(w, h, kCornerRadius);
     if (!lines.isEmpty()) {
       painter.setClipRegion(lines);

@@ -14,5 +14,7 @@ void DrawFrameLines(QPainter& painter, int w, int h, qreal radius);
 
 // Every pixel the lines may touch: thin strips along the edges and the corner squares.
 QRegion FrameLinesArea(int w, int h, int radius);
+// Whether `bounds` reaches that area: a cheap test before the region is built.
+bool ReachesFrameLines(const QRect& bounds, int w, int h, int radius);
 
 }  // namespace kit

@@ -68,6 +68,9 @@ void SetThemeFromImage(const QImage& image);
 // soft halo behind the glyphs.
 void DrawText(class QPainter& painter, const QRectF& rect, const QString& text, const Style& style,
               qreal opacity = 1.0);
+// QFont::key() of `font`, kept for the few fonts captions use (QFont spells the key out anew
+// at every call). UI thread only.
+QString FontKey(const QFont& font);
 // Alignment of the format flags as Qt flags.
 int AlignmentOf(std::uint32_t format);
 
@@ -89,6 +92,21 @@ class ClockTimer {
   std::uint64_t generation_ = 0;
 };
 std::int64_t NowUs();
+
+class Surface;
+// While one lives (UI thread), the repaints windows ask for are gathered, then painted and
+// sent to the screen when the outermost one ends, instead of being posted as updates. A clock
+// timer's callback, an animation's frame, is so drawn in the wake-up that ran it rather than in
+// a second one for the posted update.
+class RepaintAtOnce {
+ public:
+  RepaintAtOnce();
+  ~RepaintAtOnce();
+  RepaintAtOnce(const RepaintAtOnce&) = delete;
+  RepaintAtOnce& operator=(const RepaintAtOnce&) = delete;
+  // Takes `rect` of `surface` while one lives; false when none does.
+  static bool Gather(Surface* surface, const QRect& rect);
+};
 
 // ---- window opacity ----
 // Sets a top-level window's opacity. Qt's offscreen platform cannot show it and complains on

@@ -45,13 +45,17 @@ void InBands(QPainter& painter, const QRectF& bounds, Draw&& draw, int rows = kB
   }
 }
 
-// Draws a picture unscaled at (0, 0) of the painter's local coordinates, in bands as tall as
-// one fill may be without the thread pool.
-inline void DrawPictureInBands(QPainter& painter, const QImage& picture) {
+// The rows of a band for a picture drawn unscaled: as many as one fill may take without the
+// thread pool.
+inline int PictureBandRows(const QPainter& painter) {
   const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const int rows = std::max(1, static_cast<int>(kPictureBandDeviceRows / std::max<qreal>(dpr, 1)));
+  return std::max(1, static_cast<int>(kPictureBandDeviceRows / std::max<qreal>(dpr, 1)));
+}
+
+// Draws a picture unscaled at (0, 0) of the painter's local coordinates, in such bands.
+inline void DrawPictureInBands(QPainter& painter, const QImage& picture) {
   InBands(painter, QRectF(QPointF(0, 0), picture.deviceIndependentSize()),
-          [&] { painter.drawImage(QPointF(0, 0), picture); }, rows);
+          [&] { painter.drawImage(QPointF(0, 0), picture); }, PictureBandRows(painter));
 }
 
 }  // namespace kit

@@ -53,6 +53,20 @@ std::string FirstDifference(const QImage& a, const QImage& b) {
   return "none";
 }
 
+// The largest difference of any channel of any pixel of two pictures of one size.
+int LargestDifference(const QImage& a, const QImage& b) {
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q),
+                    qAlpha(p) - qAlpha(q)})
+        largest = std::max(largest, std::abs(d));
+    }
+  }
+  return largest;
+}
+
 TEST(KitPaint, PartialRepaintsMatchAFullRepaint) {
   Form form(400, 300);
   LoadShippedSkin();
@@ -132,6 +146,14 @@ TEST(KitPaint, FrameLinesStayInTheirArea) {
     }
     EXPECT_EQ(outside, 0) << size.w << "x" << size.h << " at " << size.dpr;
     EXPECT_GT(inside, 2 * (size.w + size.h)) << "the lines were drawn";
+    // The quick test before a repaint agrees with the area everywhere.
+    for (int y = 0; y < size.h; y += 2) {
+      for (int x = 0; x < size.w; x += 3) {
+        const QRect probe(x, y, 4, 3);
+        ASSERT_EQ(kit::ReachesFrameLines(probe, size.w, size.h, 7), area.intersects(probe))
+            << size.w << "x" << size.h << " at " << x << "," << y;
+      }
+    }
   }
 }
 
@@ -243,32 +265,41 @@ TEST(KitPaint, KeptFacesFollowEachControlsState) {
 }
 
 // A fading image button shows its own two pictures, the one it leaves drawn first and the one
-// it goes to over it, and exactly its resting picture once the fade is over.
+// it goes to over it, its own caption unchanged, and exactly its resting picture once the fade
+// is over.
 TEST(KitPaint, ImageButtonFadesMixTheirOwnPictures) {
   Fixture f;
   const Handle w = f.window.GetId();
   struct Button {
     QColor normal, hover;
     KitRect rect;
+    const char* caption;
     KitImageButton control;
     QColor under;
   };
   Button buttons[] = {
-      {Qt::red, Qt::green, KitMakeRect(40, 60, 70, 70), {}, {}},
-      {Qt::blue, Qt::yellow, KitMakeRect(140, 60, 70, 70), {}, {}},  // other pictures
-      {Qt::red, Qt::green, KitMakeRect(240, 60, 90, 90), {}, {}},    // larger
+      {Qt::red, Qt::green, KitMakeRect(40, 60, 70, 70), "风格", {}, {}},
+      {Qt::blue, Qt::yellow, KitMakeRect(140, 60, 70, 70), "混音", {}, {}},  // other pictures
+      {Qt::red, Qt::green, KitMakeRect(240, 60, 90, 90), "风格", {}, {}},    // larger
   };
   const auto centre = [&](const Button& b) {
     return kit::FindWindow(w)->Render().pixelColor(b.rect.x + b.rect.width / 2,
                                                    b.rect.y + b.rect.height / 2);
   };
+  // The caption's band under the picture, inside the outlines of the hovered state.
+  const auto caption = [&](const Button& b) {
+    return kit::FindWindow(w)->Render().copy(
+        QRect(b.rect.x + 3, b.rect.y + b.rect.height - 22, b.rect.width - 6, 19));
+  };
   for (Button& b : buttons) {
     b.under = centre(b);
     b.control.Create(w, b.rect, SolidPicture(b.normal, 40), SolidPicture(b.hover, 40),
-                     SolidPicture(b.normal, 40), MakeWideText(""), std::nullopt,
+                     SolidPicture(b.normal, 40), MakeWideText(b.caption), std::nullopt,
                      KitStateEffectFade, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                      std::nullopt);
   }
+  std::vector<QImage> captions;
+  for (const Button& b : buttons) captions.push_back(caption(b));
   const auto hover = [&](bool on) {
     for (Button& b : buttons) {
       auto live = kit::FindControl(b.control.GetId());
@@ -279,7 +310,8 @@ TEST(KitPaint, ImageButtonFadesMixTheirOwnPictures) {
   hover(true);
   Clock().Advance(90);  // frames every 16 ms: the last one at 80 ms of 180
   const double t = 80.0 / 180.0;
-  for (const Button& b : buttons) {
+  for (std::size_t i = 0; i < std::size(buttons); ++i) {
+    const Button& b = buttons[i];
     const QColor mid = centre(b);
     const auto mix = [&](int normal, int hovered, int under) {
       return hovered * t + (normal * (1 - t) + under * t) * (1 - t);
@@ -288,6 +320,7 @@ TEST(KitPaint, ImageButtonFadesMixTheirOwnPictures) {
     EXPECT_NEAR(mid.green(), mix(b.normal.green(), b.hover.green(), b.under.green()), 3)
         << b.rect.x;
     EXPECT_NEAR(mid.blue(), mix(b.normal.blue(), b.hover.blue(), b.under.blue()), 3) << b.rect.x;
+    EXPECT_LE(LargestDifference(caption(b), captions[i]), 2) << b.caption << " at " << b.rect.x;
   }
   Clock().Advance(500);
   for (const Button& b : buttons) EXPECT_EQ(centre(b), b.hover) << b.rect.x;
@@ -296,6 +329,32 @@ TEST(KitPaint, ImageButtonFadesMixTheirOwnPictures) {
   const QImage settled = kit::FindWindow(w)->Render().copy();
   EXPECT_EQ(FullRepaint(w), settled) << FirstDifference(FullRepaint(w), settled);
   for (const Button& b : buttons) EXPECT_EQ(centre(b), b.normal) << b.rect.x;
+}
+
+// What a toolkit timer's callback (an animation's frame) asks to repaint is painted when the
+// callback returns, in the same wake-up, with no update posted for a second one; a repaint
+// asked for anywhere else waits for the event loop as before.
+TEST(KitPaint, TimerCallbacksPaintTheirRepaintsAtOnce) {
+  Fixture f;
+  auto window = kit::FindWindow(f.window.GetId());
+  window->Render();
+  {
+    kit::RepaintAtOnce frame;
+    window->Invalidate(QRect(10, 40, 30, 30));
+    window->Invalidate(QRect(200, 40, 30, 30));
+    EXPECT_FALSE(window->frame.dirty.isEmpty()) << "gathered until the outermost scope ends";
+  }
+  EXPECT_TRUE(window->frame.dirty.isEmpty());
+  window->Invalidate(QRect(10, 40, 30, 30));
+  EXPECT_FALSE(window->frame.dirty.isEmpty());
+  window->Render();
+
+  bool gathered = false;
+  kit::ClockTimer timer;
+  timer.Start(0, [&] { gathered = kit::RepaintAtOnce::Gather(window->surface, QRect()); });
+  Clock().Advance(1);
+  EXPECT_TRUE(gathered);
+  EXPECT_FALSE(kit::RepaintAtOnce::Gather(window->surface, QRect()));
 }
 
 }  // namespace
