@@ -3,6 +3,7 @@
 // something changed.
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -56,15 +57,28 @@ void CopyPixels(const QImage& from, QImage& to, const QRect& rect) {
 // What the live RepaintAtOnce scopes gathered (UI thread only).
 struct Gathered {
   int depth = 0;
+  int loop_level = 0;  // the event loop the outermost scope runs in
   std::vector<std::pair<QPointer<Surface>, QRegion>> repaints;
 };
 Gathered& Gathering() {
   static Gathered gathered;
   return gathered;
 }
+
+// Hands what was gathered to the event loop, as a repaint outside a scope would have been.
+void PostGathered() {
+  auto repaints = std::move(Gathering().repaints);
+  Gathering().repaints.clear();
+  for (auto& [surface, region] : repaints) {
+    if (surface) surface->update(region);
+  }
+}
 }  // namespace
 
-RepaintAtOnce::RepaintAtOnce() { ++Gathering().depth; }
+RepaintAtOnce::RepaintAtOnce() {
+  Gathered& gathered = Gathering();
+  if (gathered.depth++ == 0) gathered.loop_level = QThread::currentThread()->loopLevel();
+}
 
 RepaintAtOnce::~RepaintAtOnce() {
   Gathered& gathered = Gathering();
@@ -85,6 +99,12 @@ RepaintAtOnce::~RepaintAtOnce() {
 bool RepaintAtOnce::Gather(Surface* surface, const QRect& rect) {
   Gathered& gathered = Gathering();
   if (gathered.depth == 0) return false;
+  // A callback that runs an event loop of its own (a modal box) must not hold the repaints
+  // back until it returns: from then on they are posted as usual.
+  if (QThread::currentThread()->loopLevel() != gathered.loop_level) {
+    PostGathered();
+    return false;
+  }
   for (auto& [kept, region] : gathered.repaints) {
     if (kept == surface) {
       region += rect;

@@ -2,7 +2,10 @@
 // under the controls follows the window's size, shape, transparency and picture, and kept
 // control faces follow each control's state.
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QImage>
+#include <QTimer>
 #include <functional>
 
 #include "kit/internal/frame_lines.h"
@@ -355,6 +358,23 @@ TEST(KitPaint, TimerCallbacksPaintTheirRepaintsAtOnce) {
   Clock().Advance(1);
   EXPECT_TRUE(gathered);
   EXPECT_FALSE(kit::RepaintAtOnce::Gather(window->surface, QRect()));
+
+  // A callback that opens an event loop of its own (a modal box) holds nothing back: what it
+  // gathered before and what it asks for inside are posted.
+  {
+    kit::RepaintAtOnce frame;
+    window->Invalidate(QRect(10, 40, 30, 30));
+    QEventLoop loop;
+    bool gathered_inside = true;
+    QTimer::singleShot(0, [&] {
+      gathered_inside = kit::RepaintAtOnce::Gather(window->surface, QRect(200, 40, 30, 30));
+      loop.quit();
+    });
+    loop.exec();
+    EXPECT_FALSE(gathered_inside);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(window->frame.dirty.isEmpty()) << "the repaint gathered before the loop ran";
+  }
 }
 
 }  // namespace
