@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -86,6 +88,15 @@ struct Fixture {
   }
   QWidget* input() const { return kit_testing::WindowWidget(window.GetId()); }
 };
+
+// `image` as the bytes of a PNG file, as a picture reaches the toolkit.
+inline Bytes PngBytes(const QImage& image) {
+  QByteArray raw;
+  QBuffer buffer(&raw);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return Bytes(raw.begin(), raw.end());
+}
 
 inline QPoint CentreOf(Handle control) {
   const KitRect r = kit_testing::Inspect(control)->window_rect;

@@ -22,21 +22,13 @@ KitImage GradientPicture() {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 2, y * 4, 255 - x));
   }
-  QByteArray raw;
-  QBuffer buffer(&raw);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return KitImageFromBytes(Bytes(raw.begin(), raw.end()));
+  return KitImageFromBytes(PngBytes(image));
 }
 
 KitImage SolidPicture(QColor colour, int size) {
   QImage image(size, size, QImage::Format_RGB32);
   image.fill(colour);
-  QByteArray raw;
-  QBuffer buffer(&raw);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return KitImageFromBytes(Bytes(raw.begin(), raw.end()));
+  return KitImageFromBytes(PngBytes(image));
 }
 
 QImage FullRepaint(Handle window_id) {

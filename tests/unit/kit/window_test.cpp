@@ -1,6 +1,5 @@
 // The skinned window: title-bar buttons and their default actions, show and close animations on
 // the clock, dragging, backgrounds and the theme colour, and an idle window's quiet.
-#include <QBuffer>
 #include <QImage>
 
 #include "kit_test_support.h"
@@ -159,11 +158,7 @@ TEST(KitWindow, DragOnEmptyAreaMovesTheWindowButNotOnAControl) {
 Bytes SolidJpeg(QColor colour) {
   QImage image(72, 48, QImage::Format_RGB32);
   image.fill(colour);
-  QByteArray raw;
-  QBuffer buffer(&raw);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return Bytes(raw.begin(), raw.end());
+  return PngBytes(image);
 }
 
 TEST(KitWindow, BackgroundSetsTheThemeAndCrossFades) {
