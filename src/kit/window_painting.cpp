@@ -54,6 +54,7 @@ void CopyPixels(const QImage& from, QImage& to, const QRect& rect) {
     std::memcpy(out + y * to.bytesPerLine(), in + y * from.bytesPerLine(), bytes);
   }
 }
+
 // What the live RepaintAtOnce scopes gathered (UI thread only).
 struct Gathered {
   int depth = 0;
@@ -65,12 +66,18 @@ Gathered& Gathering() {
   return gathered;
 }
 
-// Hands what was gathered to the event loop, as a repaint outside a scope would have been.
-void PostGathered() {
+// Hands what was gathered on: painted now, or posted to the event loop as a repaint outside a
+// scope would have been. A hidden surface paints nothing now, so its update is posted anyway.
+void HandOverGathered(bool paint_now) {
   auto repaints = std::move(Gathering().repaints);
   Gathering().repaints.clear();
   for (auto& [surface, region] : repaints) {
-    if (surface) surface->update(region);
+    if (!surface) continue;
+    if (paint_now && surface->isVisible() && surface->updatesEnabled()) {
+      surface->repaint(region);
+    } else {
+      surface->update(region);
+    }
   }
 }
 }  // namespace
@@ -81,19 +88,7 @@ RepaintAtOnce::RepaintAtOnce() {
 }
 
 RepaintAtOnce::~RepaintAtOnce() {
-  Gathered& gathered = Gathering();
-  if (--gathered.depth > 0) return;
-  auto repaints = std::move(gathered.repaints);
-  gathered.repaints.clear();
-  for (auto& [surface, region] : repaints) {
-    if (!surface) continue;
-    // A hidden surface paints nothing now; the update waits until it shows.
-    if (surface->isVisible() && surface->updatesEnabled()) {
-      surface->repaint(region);
-    } else {
-      surface->update(region);
-    }
-  }
+  if (--Gathering().depth == 0) HandOverGathered(true);
 }
 
 bool RepaintAtOnce::Gather(Surface* surface, const QRect& rect) {
@@ -102,7 +97,7 @@ bool RepaintAtOnce::Gather(Surface* surface, const QRect& rect) {
   // A callback that runs an event loop of its own (a modal box) must not hold the repaints
   // back until it returns: from then on they are posted as usual.
   if (QThread::currentThread()->loopLevel() != gathered.loop_level) {
-    PostGathered();
+    HandOverGathered(false);
     return false;
   }
   for (auto& [kept, region] : gathered.repaints) {
