@@ -205,8 +205,8 @@ Style ResolveStyle(const KitOptionalStyle& given) {
     }
   }
   QFont font(face);
-  // Named after the face that draws, so the text drawing gives a stand-in the Windows face's widths.
-  if (yahei) font.setFamilies({face, QString::fromUtf8(platform::kYaHeiFace)});
+  // So the text drawing gives a stand-in the Windows face's widths.
+  if (yahei) platform::MarkDesignFace(font, QString::fromUtf8(platform::kYaHeiFace));
   const int size = s.size.value_or(12);
   font.setPixelSize(size > 0 ? size : 12);
   font.setBold(style.format & KitTextFormat::Bold);

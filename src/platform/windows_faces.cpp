@@ -35,12 +35,20 @@ QString SongTiOrStandIn(const QStringList& installed) {
   return face.isEmpty() ? QString::fromUtf8(kSongTiStandIn) : face;
 }
 
+void MarkDesignFace(QFont& font, const QString& windows_face) {
+  if (IsYaHeiName(windows_face)) font.setStyleHint(QFont::SansSerif);
+  if (IsSongTiName(windows_face)) font.setStyleHint(QFont::Serif);
+}
+
 QString DesignFamily(const QFont& font) {
-  const QStringList families = font.families();
-  for (const QString& family : families) {
-    if (IsYaHeiName(family) || IsSongTiName(family)) return family;
+  const QString first = font.families().value(0, font.family());
+  if (first == QLatin1String(kYaHeiStandIn) && font.styleHint() == QFont::SansSerif) {
+    return QString::fromUtf8(kYaHeiFace);
   }
-  return families.value(0, font.family());
+  if (first == QLatin1String(kSongTiStandIn) && font.styleHint() == QFont::Serif) {
+    return QString::fromUtf8(kSongTiFace);
+  }
+  return first;
 }
 
 std::optional<qreal> WindowsLineHeight(const QFont& font) {

@@ -30,12 +30,19 @@ QString InstalledFaceFor(const QString& windows_face, const QStringList& install
 // installed either (Qt then picks its own fallback): the last resort of every face.
 QString SongTiOrStandIn(const QStringList& installed);
 
-// A font made for a Windows face that is not installed names the face standing in for it first
-// and the Windows face after it: Qt finds the installed face at once, with no search for one it
-// does not have (a search costs more than the rest of the splash window's first frame), and the
-// drawing still knows which face the layout was made for.
+// A font made for a Windows face that is not installed names only the face standing in for it,
+// so Qt finds the installed face at once, with no search for one it does not have (a search
+// costs more than the rest of the splash window's first frame). The text drawing still has to
+// know which face a layout was made for: the font carries the Windows face's kind as its style
+// hint, sans-serif for 微软雅黑 and serif for 宋体, which is also the kind Qt looks for should a
+// glyph be missing. Naming the Windows face as a second family would tell the same, but Qt
+// gathers the fallback faces of every font naming two families as soon as it is first used.
 //
-// The Windows face `font` was made for (wherever it is named), else its first family.
+// Marks `font`, naming the face that stands in for `windows_face` (微软雅黑 or 宋体, either
+// name), as made for that face; any other face leaves it as it is.
+void MarkDesignFace(QFont& font, const QString& windows_face);
+// The Windows face `font` was made for: 微软雅黑 or 宋体 for a stand-in so marked, else its first
+// family.
 QString DesignFamily(const QFont& font);
 
 // Windows sets several lines of text at the line height of the face itself: 1.32 times the pixel

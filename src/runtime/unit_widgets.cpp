@@ -32,17 +32,28 @@ QString InstalledFace(const QString& face) {
   return {};
 }
 
-// The runtime's own face for units designed without one, and the Linux faces that stand in for
-// the Windows ones the layouts name: the installed one first, the design face after it
-// (platform::DesignFamily).
-QStringList FaceFamilies(const Text& face) {
+// The faces a unit's font names: the Linux face that stands in for the Windows face the layout
+// names, marked as made for it (platform::MarkDesignFace); any other face that is installed on
+// its own; else the face named with the runtime's own face after it, which also draws units
+// designed without a face. A font naming two families has Qt gather fallback faces as soon as it
+// is first used, which the splash window's spinner would pay before its first frame.
+void SetFaces(QFont& font, const Text& face) {
   const QString design = platform::ToQString(face);
   const QString installed = InstalledFace(design);
-  if (!installed.isEmpty() && installed != design) return {installed, design};
+  if (!installed.isEmpty() && installed != design) {
+    font.setFamily(installed);
+    platform::MarkDesignFace(font, design);
+    return;
+  }
+  if (installed.isEmpty() && !design.isEmpty() &&
+      QFontDatabase::families().contains(design, Qt::CaseInsensitive)) {
+    font.setFamily(design);
+    return;
+  }
   QStringList families;
   if (!design.isEmpty()) families << design;
   families << QString::fromUtf8(platform::kYaHeiStandIn);
-  return families;
+  font.setFamilies(families);
 }
 
 void SetColors(QWidget* widget, QPalette::ColorRole text_role, std::uint32_t text,
@@ -74,7 +85,7 @@ QColor ColorFromRef(std::uint32_t colorref) {
 
 QFont MakeFont(const Text& face, int height, int weight) {
   QFont font;
-  font.setFamilies(FaceFamilies(face));
+  SetFaces(font, face);
   // A LOGFONT height: negative is the character height, positive the cell height.
   if (height != 0) font.setPixelSize(std::abs(height));
   font.setWeight(static_cast<QFont::Weight>(std::clamp(weight > 0 ? weight : 400, 1, 1000)));

@@ -98,9 +98,7 @@ TEST_F(TermsTextWidths, TheLinkEndsBeforeTheCommaAfterTheBlanks) {
 TEST(StandInWidths, BlanksGrowAndLatinNarrowsWhileCjkKeepsItsSize) {
   const QString cjk = QString::fromUtf8("同意许可条款");
   for (int size : {12, 14, 20}) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QString::fromUtf8("微软雅黑")});
-    font.setPixelSize(size);
+    const QFont font = runtime::detail::MakeFont("微软雅黑", -size, 400);
     const QString text = QStringLiteral("Halvenor") + cjk + QStringLiteral("   ,");
     QTextLayout plain(text, font), adjusted(text, font);
     adjusted.setFormats(platform::WindowsLikeWidths(text, font));
@@ -123,29 +121,45 @@ TEST(StandInWidths, BlanksGrowAndLatinNarrowsWhileCjkKeepsItsSize) {
 }
 
 TEST(StandInWidths, OnlyAStandInForYaHeiIsAdjusted) {
+  // Fonts as the layouts get them, by the face they name.
+  const struct {
+    const char* face;
+    bool adjusted;
+  } designed[] = {
+      {"微软雅黑", true},
+      {"Microsoft YaHei", true},
+      {"宋体", false},
+      {"Noto Sans CJK SC", false},  // the stand-in by its own name
+      {"", false},                  // the runtime's face for units designed without one
+  };
+  // Fonts naming the faces themselves.
   const struct {
     const char* name;
     QStringList families;
+    QFont::StyleHint hint;
     bool adjusted;
-  } cases[] = {
-      {"stand-in", {QStringLiteral("Noto Sans CJK SC"), QString::fromUtf8("微软雅黑")}, true},
-      {"English name",
-       {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Microsoft YaHei")},
-       true},
-      {"宋体", {QStringLiteral("Noto Serif CJK SC"), QString::fromUtf8("宋体")}, false},
-      {"the stand-in by its own name", {QStringLiteral("Noto Sans CJK SC")}, false},
-      {"微软雅黑 itself", {QString::fromUtf8("微软雅黑")}, false},
-      {"微软雅黑 itself, stand-in named after it",
+  } named[] = {
+      {"微软雅黑 itself", {QString::fromUtf8("微软雅黑")}, QFont::SansSerif, false},
+      {"微软雅黑 itself, stand-in after it",
        {QString::fromUtf8("微软雅黑"), QStringLiteral("Noto Sans CJK SC")},
+       QFont::AnyStyle,
        false},
+      {"the stand-in marked for 宋体", {QStringLiteral("Noto Sans CJK SC")}, QFont::Serif, false},
   };
-  for (const auto& c : cases) {
+  const auto check = [](const QFont& font, bool adjusted, const char* name) {
+    EXPECT_EQ(platform::StandsInForYaHei(font), adjusted) << name;
+    EXPECT_EQ(platform::WindowsLikeWidths(QStringLiteral("a b"), font).isEmpty(), !adjusted)
+        << name;
+  };
+  for (const auto& c : designed) {
+    check(runtime::detail::MakeFont(c.face, -12, 400), c.adjusted, c.face);
+  }
+  for (const auto& c : named) {
     QFont font;
     font.setFamilies(c.families);
+    font.setStyleHint(c.hint);
     font.setPixelSize(12);
-    EXPECT_EQ(platform::StandsInForYaHei(font), c.adjusted) << c.name;
-    EXPECT_EQ(platform::WindowsLikeWidths(QStringLiteral("a b"), font).isEmpty(), !c.adjusted)
-        << c.name;
+    check(font, c.adjusted, c.name);
   }
 }
 
