@@ -298,10 +298,16 @@ def callgrind_total(path, binary):
 
 def instructions_to_first_frame(session, binary):
     """Instructions executed until the first frame, counted by valgrind's callgrind: unlike
-    times, nearly the same on a busy machine as on a quiet one."""
+    times, nearly the same on a busy machine as on a quiet one. The count ends where the first
+    frame leaves for the X server: callgrind writes its first dump when Qt's first
+    QWidgetRepaintManager::flush returns (both programs draw with Qt widgets), and the probe
+    confirms that a frame of the window's size came. A dump asked for once the probe has seen
+    the frame also counted whatever ran in between under valgrind, such as the splash window's
+    30 ms spinner ticks, which the reference, with no timer, does not have."""
     out_dir = tempfile.mkdtemp(dir=session.scratch)
     process = subprocess.Popen(
-        ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_dir}/callgrind.%p", binary],
+        ["valgrind", "--tool=callgrind", "--dump-after=QWidgetRepaintManager::flush*",
+         f"--callgrind-out-file={out_dir}/callgrind.%p", binary],
         cwd=os.path.dirname(binary), env=session.env, stdout=session.log, stderr=session.log,
         start_new_session=True)
     try:
@@ -310,8 +316,6 @@ def instructions_to_first_frame(session, binary):
              str(process.pid), "--timeout-ms", "300000"], env=session.env)
         if waited.returncode != 0:
             raise WorkflowError(f"no frame from {binary} under valgrind")
-        subprocess.run(["callgrind_control", "--dump=first-frame", str(process.pid)],
-                       capture_output=True, check=True)
         return callgrind_total(os.path.join(out_dir, f"callgrind.{process.pid}.1"), binary)
     finally:
         session.stop(process)
