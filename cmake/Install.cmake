@@ -44,6 +44,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not linked, but needed: the interface texts are Chinese and need the CJK faces, and the texts
 # Qt draws itself (file dialogs, edit-box menus) need Qt's Chinese translation; PulseAudio and
-# libcanberra are opened when the first capture or message beep needs them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n, libpulse0, libcanberra0")
+# libcanberra are opened when the first capture or message beep needs them, libxcb when the
+# program first asks the X server itself.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n, libpulse0, libcanberra0, libxcb1")
 include(CPack)

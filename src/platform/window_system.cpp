@@ -2,9 +2,14 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
-// Last: Xlib's macros (None, Bool, Status) would clash with Qt's names.
+#include "platform/xcb_library.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with Qt's names. Only its DefaultScreen
+// macro is used, which reads the display structure: nothing of the library is called.
 #include <X11/Xlib.h>
 
 namespace platform {
@@ -31,11 +36,23 @@ bool TranslucentWindowsShown() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11) return true;  // not X11: the desktop composites its windows itself
   Display* display = x11->display();
-  if (!display) return false;
+  xcb_connection_t* connection = x11->connection();
+  const XcbLibrary* xcb = LoadXcbLibrary();
+  if (!display || !connection || !xcb) return false;
   // A compositing manager owns the selection _NET_WM_CM_S<screen> while it runs.
   const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
-  const Atom atom = XInternAtom(display, selection.c_str(), False);
-  return atom != None && XGetSelectionOwner(display, atom) != None;
+  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+      xcb->intern_atom_reply(connection,
+                             xcb->intern_atom(connection, 1, static_cast<uint16_t>(selection.size()),
+                                              selection.c_str()),
+                             nullptr),
+      &std::free);
+  if (!atom || atom->atom == XCB_ATOM_NONE) return false;
+  const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+      xcb->get_selection_owner_reply(connection, xcb->get_selection_owner(connection, atom->atom),
+                                     nullptr),
+      &std::free);
+  return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include <X11/Xlib.h>
+#include "platform/xcb_library.h"
 
 namespace platform {
 
@@ -11,11 +11,13 @@ Text X11DisplayProblem() {
       "; the program needs an X11 session, or XWayland under a Wayland desktop";
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) return Text("no X display is set (DISPLAY is empty)") + kNeeds;
-  Display* display = XOpenDisplay(name);
-  if (display) {
-    XCloseDisplay(display);
-    return {};
-  }
+  const XcbLibrary* xcb = LoadXcbLibrary();
+  if (!xcb) return Text("the X protocol library (libxcb.so.1) cannot be opened") + kNeeds;
+  // The plain protocol connection, authentication included, is all the question needs.
+  xcb_connection_t* connection = xcb->connect(name, nullptr);
+  const bool accepted = xcb->connection_has_error(connection) == 0;
+  xcb->disconnect(connection);
+  if (accepted) return {};
   return Text("cannot open the X display \"") + name + "\"" + kNeeds;
 }
 
