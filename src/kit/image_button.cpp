@@ -56,14 +56,17 @@ void ImageButtonControl::FadeTick() {
   if (t < 1.0) fade_timer_.Start(kFrameUs, [this] { FadeTick(); });
 }
 
+qreal ImageButtonControl::CaptionLineBelow() const {
+  if (text.isEmpty() || text.startsWith(QLatin1Char('\r')) || text.startsWith(QLatin1Char('\n'))) {
+    return 0;
+  }
+  return QFontMetricsF(style.font).height() + 4;
+}
+
 QRectF ImageButtonControl::ImageArea(const QImage& image) const {
   const QRectF r(0, 0, rect.width, rect.height);
-  const bool leading_break =
-      text.startsWith(QLatin1Char('\r')) || text.startsWith(QLatin1Char('\n'));
-  if (text.isEmpty() || leading_break || image.isNull()) return r;
-  // A one-line caption goes under the picture, as on a navigation bar.
-  const qreal line = QFontMetricsF(style.font).height() + 4;
-  return r.adjusted(0, 2, 0, -line);
+  const qreal line = image.isNull() ? 0 : CaptionLineBelow();
+  return line > 0 ? r.adjusted(0, 2, 0, -line) : r;
 }
 
 const QImage& ImageButtonControl::StateImage(State state) const {
@@ -91,13 +94,13 @@ void ImageButtonControl::PaintState(QPainter& painter, State state, qreal opacit
   const QRectF r(0, 0, rect.width, rect.height);
   const qreal saved = painter.opacity();
   painter.setOpacity(saved * opacity);
-  if (!StateImage(state).isNull()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QImage& image = StateImage(state);
+  if (!image.isNull()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (opacity >= 1.0) {
     InBands(painter, r, [&] { PaintStateFace(painter, state); });
   } else {
     // A fade draws both states at every frame: each is kept as one picture meanwhile, so a
     // frame is two pictures drawn instead of the outlines stroked again.
-    const QImage& image = StateImage(state);
     const QRectF area = ImageArea(image);
     const QString key = QStringLiteral("image button %1 %2 %3 %4 %5 %6 %7")
                             .arg(state)
@@ -127,11 +130,9 @@ void ImageButtonControl::Paint(QPainter& painter) {
     PaintState(painter, shown_, 1.0);
   }
   painter.restore();
-  const bool leading_break =
-      text.startsWith(QLatin1Char('\r')) || text.startsWith(QLatin1Char('\n'));
   const bool has_image = !images[kNormal].IsNull() || !images[kHover].IsNull();
-  if (!text.isEmpty() && !leading_break && has_image) {
-    const qreal line = QFontMetricsF(style.font).height() + 4;
+  const qreal line = has_image ? CaptionLineBelow() : 0;
+  if (line > 0) {
     Style bottom = style;
     bottom.format = (style.format & ~0x7E0u) | KitTextFormat::HCenter | KitTextFormat::VCenter;
     DrawText(painter, QRectF(0, r.height() - line - 1, r.width(), line), text, bottom);

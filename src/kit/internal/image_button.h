@@ -22,6 +22,9 @@ class ImageButtonControl : public Control {
   State CurrentState() const;
   const QImage& StateImage(State state) const;
   QRectF ImageArea(const QImage& image) const;  // where the picture goes, the caption aside
+  // The height of a one-line caption set under the pictures, as on a navigation bar; 0 when
+  // there is none or it starts with a line break (then it is set over the whole button).
+  qreal CaptionLineBelow() const;
   void PaintStateFace(QPainter& painter, State state) const;  // one state at full strength
   void PaintState(QPainter& painter, State state, qreal opacity);
   void FadeTick();
