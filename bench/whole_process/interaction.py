@@ -19,6 +19,8 @@ DIR/interaction.json and DIR/interaction.md and prints the latter.
   (10 ms ticks, every thread ever run) is kept beside it as a check.
 - Animations and idle: CPU over a span as a share of one core, the same schedstat sum; the
   reference (tools/minimal_qt_window) is measured in the same run just before the program.
+  The reference's hovers and clicks go to the one button of its --fade window, which
+  cross-fades its pictures as the program's navigation buttons do and switches a page.
 - With --instructions, one more run of the program under valgrind's callgrind counts the
   instructions of every thread from just before each action until 3 s after it: a figure the
   machine's load hardly moves (CPU times on a loaded virtual machine are mostly wake-ups).
@@ -47,6 +49,9 @@ NAVIGATION_X = (84, 232, 10, 158, 306, 380, 454, 602)
 NAVIGATION_Y = 30
 # A point of the main window with no control under it (right of the bar, below the title).
 NOWHERE = (695, 75)
+# The reference's fading button (tools/minimal_qt_window --fade) lies where the third
+# navigation button does.
+REFERENCE_BUTTON_X = 10
 
 
 def navigation_centre(x):
@@ -132,7 +137,27 @@ def move_to(session, window, point):
     xdotool(session, "mousemove", str(window["x"] + point[0]), str(window["y"] + point[1]))
 
 
-def reference_figures(session, reference):
+def hovers_and_clicks(session, pid, window, buttons, rounds):
+    """Each button hovered for the first time, left, hovered again and left; then `rounds`
+    times over each button clicked after the pointer has settled on it."""
+    figures = {"first_hover": [], "hover_again": [], "page_switch": []}
+    for x in buttons:
+        target = navigation_centre(x)
+        figures["first_hover"].append(costed(session, pid, lambda: move_to(session, window, target)))
+        costed(session, pid, lambda: move_to(session, window, NOWHERE))
+        figures["hover_again"].append(costed(session, pid, lambda: move_to(session, window, target)))
+        costed(session, pid, lambda: move_to(session, window, NOWHERE))
+    for round_index in range(rounds):
+        for x in buttons:
+            move_to(session, window, navigation_centre(x))
+            settle(pid, time.monotonic())
+            cost = costed(session, pid, lambda: xdotool(session, "click", "1"))
+            cost["first"] = round_index == 0
+            figures["page_switch"].append(cost)
+    return figures
+
+
+def reference_figures(session, reference, rounds):
     result = {}
     for name, arguments in (("idle", ()), ("spinner", ("--spinner",))):
         process = session.start(reference, *arguments)
@@ -142,6 +167,17 @@ def reference_figures(session, reference):
             result[name] = span_percent(process.pid, measure.SPLASH_CPU_SPAN_S)
         finally:
             session.stop(process)
+    # The same hovers and clicks on the reference's one fading button, as many times as the
+    # program's eight navigation buttons get them.
+    process = session.start(reference, "--fade")
+    try:
+        window = session.wait_window(process.pid, *measure.MAIN, 20, "reference fade window")
+        move_to(session, window, NOWHERE)
+        time.sleep(1.0)
+        result.update(hovers_and_clicks(session, process.pid, window,
+                                        [REFERENCE_BUTTON_X] * len(NAVIGATION_X), rounds))
+    finally:
+        session.stop(process)
     return result
 
 
@@ -200,23 +236,7 @@ def program_run(session, program, rounds):
         time.sleep(max(0.0, started + measure.SPLASH_LIFETIME_S + 1.0 - time.monotonic()))
         figures["main_idle_settled"] = span_percent(pid, 5.0)
 
-        hovers, hovers_again, switches = [], [], []
-        for x in NAVIGATION_X:
-            target = navigation_centre(x)
-            hovers.append(costed(session, pid, lambda: move_to(session, main, target)))
-            costed(session, pid, lambda: move_to(session, main, NOWHERE))
-            hovers_again.append(costed(session, pid, lambda: move_to(session, main, target)))
-            costed(session, pid, lambda: move_to(session, main, NOWHERE))
-        for round_index in range(rounds):
-            for x in NAVIGATION_X:
-                move_to(session, main, navigation_centre(x))
-                settle(pid, time.monotonic())
-                cost = costed(session, pid, lambda: xdotool(session, "click", "1"))
-                cost["first"] = round_index == 0
-                switches.append(cost)
-        figures["first_hover"] = hovers
-        figures["hover_again"] = hovers_again
-        figures["page_switch"] = switches
+        figures.update(hovers_and_clicks(session, pid, main, NAVIGATION_X, rounds))
 
         to_progress_display(session, pid, main)
         figures["progress"] = span_percent(pid, measure.IDLE_SPAN_S)
@@ -284,8 +304,8 @@ def med(values):
 
 
 def summarise(runs):
-    def costs(key, pick=lambda c: True):
-        return [c["cpu_ms"] for run in runs for c in run["program"][key] if pick(c)]
+    def costs(key, pick=lambda c: True, who="program"):
+        return [c["cpu_ms"] for run in runs for c in run[who][key] if pick(c)]
 
     def threads(key):
         return [c["threads_after"] - c["threads_before"] for run in runs for c in run["program"][key]]
@@ -300,6 +320,9 @@ def summarise(runs):
         "first_hover_ms": {"median": med(costs("first_hover")), "max": max(costs("first_hover")),
                            "threads_added_max": max(threads("first_hover"))},
         "hover_again_ms": {"median": med(costs("hover_again")), "max": max(costs("hover_again"))},
+        "reference_ms": {"page_switch": med(costs("page_switch", who="reference")),
+                         "first_hover": med(costs("first_hover", who="reference")),
+                         "hover_again": med(costs("hover_again", who="reference"))},
         "progress_percent": med([r["program"]["progress"] for r in runs]),
         "splash_spinner_percent": med([r["program"]["splash_spinner"] for r in runs]),
         "reference_spinner_percent": med([r["reference"]["spinner"] for r in runs]),
@@ -333,6 +356,7 @@ def instructions_markdown(counts):
 
 def markdown(s, meta):
     p, h, a = s["page_switch_ms"], s["first_hover_ms"], s["hover_again_ms"]
+    r = s["reference_ms"]
     return "\n".join([
         f"Taken {meta['date']} on commit {meta['commit']}, {meta['cpu']} ({meta['cores']} cores), "
         f"Xvfb, {meta['runs']} runs; load average {meta['load']} at the start, "
@@ -341,11 +365,13 @@ def markdown(s, meta):
         "| Figure (CPU of all the program's threads) | Program | Reference | [goal] |",
         "|---|---|---|---|",
         f"| page switch (click on a navigation button), median | {p['median']} ms "
-        f"(repeated {p['median_repeated']} ms, first {p['median_first']} ms, max {p['max']} ms) | | "
-        f"[≤ 5 ms] |",
+        f"(repeated {p['median_repeated']} ms, first {p['median_first']} ms, max {p['max']} ms) | "
+        f"{r['page_switch']} ms (its fading button clicked, a page of 18 labels shown) | [≤ 5 ms] |",
         f"| hover on a control for the first time, median | {h['median']} ms (max {h['max']} ms; "
-        f"threads added at most {h['threads_added_max']}) | | [≤ 3 ms] |",
-        f"| hover on a control again, median | {a['median']} ms (max {a['max']} ms) | | [≤ 1 ms] |",
+        f"threads added at most {h['threads_added_max']}) | {r['first_hover']} ms (the same 180 ms "
+        f"fade) | [≤ 3 ms] |",
+        f"| hover on a control again, median | {a['median']} ms (max {a['max']} ms) | "
+        f"{r['hover_again']} ms | [≤ 1 ms] |",
         f"| progress display running, {measure.IDLE_SPAN_S:.0f} s | {s['progress_percent']} % | | "
         f"[≤ 0.5 %] |",
         f"| splash window with its spinner, {measure.SPLASH_CPU_SPAN_S:.0f} s | "
@@ -381,7 +407,7 @@ def main():
         runs = []
         for index in range(args.runs):
             print(f"interaction run {index + 1} of {args.runs}", file=sys.stderr)
-            reference = reference_figures(session, os.path.abspath(args.reference))
+            reference = reference_figures(session, os.path.abspath(args.reference), args.rounds)
             program = program_run(session, os.path.abspath(args.program), args.rounds)
             runs.append({"reference": reference, "program": program})
         counts = None

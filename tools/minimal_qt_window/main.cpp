@@ -3,7 +3,8 @@
 // the real program are given as ratios to this one.
 //
 // With --spinner a second small label changes its text every 30 ms, as the splash window's
-// spinner does: the floor for what such an animation costs in plain Qt widgets.
+// spinner does: the floor for what such an animation costs in plain Qt widgets. With --fade it
+// shows the window of fade_window.h instead.
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
@@ -11,8 +12,16 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "fade_window.h"
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  if (app.arguments().contains(QStringLiteral("--fade"))) {
+    const auto window = MakeFadeWindow();
+    window->move(50, 50);
+    window->show();
+    return app.exec();
+  }
   QWidget window(nullptr, Qt::FramelessWindowHint);
   window.setFixedSize(460, 160);
   window.move(50, 50);
