@@ -7,10 +7,8 @@
 
 #include "kit/internal/kit_internal.h"
 
-namespace {
-
-QImage Decode(const QByteArray& encoded, int width, int height) {
-  QByteArray raw = encoded;  // QBuffer wants a mutable array; this shares, not copies
+QImage EncodedPicture::Decode() const {
+  QByteArray raw = bytes;  // QBuffer wants a mutable array; this shares, not copies
   QBuffer buffer(&raw);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
@@ -22,6 +20,8 @@ QImage Decode(const QByteArray& encoded, int width, int height) {
   }
   return image;
 }
+
+namespace {
 
 // A grid shows one 16 x 16 icon in hundreds of cells, each made from the file's bytes again:
 // pictures this small made from the same bytes at the same size share one decoded copy. The
@@ -76,11 +76,17 @@ SharedPictures& Shared() {
 
 const QImage& KitImage::Data::Image() const {
   std::call_once(decoded_, [this] {
-    if (encoded_.isEmpty()) return;  // made from pixels
-    image_ = Decode(encoded_, width_, height_);
-    encoded_ = QByteArray();
+    if (encoded_.bytes.isEmpty()) return;  // made from pixels
+    image_ = encoded_.Decode();
+    std::lock_guard lock(encoded_mutex_);
+    encoded_.bytes = QByteArray();
   });
   return image_;
+}
+
+EncodedPicture KitImage::Data::Encoded() const {
+  std::lock_guard lock(encoded_mutex_);
+  return encoded_;
 }
 
 bool KitImage::IsNull() const { return !data_ || data_->Image().isNull(); }

@@ -57,7 +57,9 @@ int KitWindow::Create(Handle window, const KitOptionalStyle& title_style, const 
     live->Bind(form);
     state_->live = live;
     kit::TheRegistry().windows[live->id] = live;
-    if (!background.IsNull()) live->SetBackground(kit::ImageOf(background), false);
+    // The bytes first: the picture drops its own once decoded.
+    EncodedPicture encoded = background.data() ? background.data()->Encoded() : EncodedPicture{};
+    if (!background.IsNull()) live->SetBackground(kit::ImageOf(background), std::move(encoded), false);
     live->LayOutTitleButtons();
     live->surface->show();
     live->surface->raise();
@@ -188,7 +190,8 @@ void KitWindow::SetBackground(const Bytes& image_bytes, std::optional<int>) {
     if (!live || !live->alive) return;
     // Bytes that do not decode leave the current background.
     const KitImage image = KitImageFromBytes(image_bytes);
-    if (!image.IsNull()) live->SetBackground(kit::ImageOf(image), true);
+    EncodedPicture encoded = image.data() ? image.data()->Encoded() : EncodedPicture{};
+    if (!image.IsNull()) live->SetBackground(kit::ImageOf(image), std::move(encoded), true);
   });
 }
 

@@ -26,12 +26,23 @@ void StepBackgroundFade(const std::weak_ptr<Window>& weak) {
 }
 }  // namespace
 
-void Window::SetBackground(QImage image, bool fade) {
+const QImage& Background::Picture() {
+  if (image.isNull() && !encoded.bytes.isEmpty()) image = encoded.Decode();
+  return image;
+}
+
+void Background::LetGoOfPicture() {
+  if (!encoded.bytes.isEmpty()) image = QImage();
+}
+
+void Window::SetBackground(QImage image, EncodedPicture encoded, bool fade) {
   if (image.isNull()) return;
   background.timer.Stop();
-  background.old_image = fade && IsVisible() ? background.image : QImage();
+  background.old_image = fade && IsVisible() ? background.Picture() : QImage();
   background.scaled_old = background.old_image.isNull() ? QImage() : background.scaled;
   background.image = std::move(image);
+  background.encoded = std::move(encoded);
+  ++background.serial;
   background.scaled = QImage();
   if (background.derive_theme) SetThemeFromImage(background.image);
   if (background.old_image.isNull()) {

@@ -168,9 +168,9 @@ void Window::PaintBody(QPainter& painter) {
   const auto state = slot.lock();
   const qreal background_alpha =
       (255 - std::clamp(state ? state->background_transparency : 0, 0, 255)) / 255.0;
-  if (!background.image.isNull()) {
+  if (background.HasPicture()) {
     if (background.scaled.isNull() || background.scaled.size() != frame.image.size()) {
-      background.scaled = ScaledTo(background.image, frame.image.size(), dpr);
+      background.scaled = ScaledTo(background.Picture(), frame.image.size(), dpr);
     }
     if (!background.old_image.isNull() && background.fade < 1.0) {
       if (background.scaled_old.isNull() || background.scaled_old.size() != frame.image.size()) {
@@ -195,7 +195,7 @@ void Window::PrepareBody() {
   const FrameCache::BodyInputs inputs{
       frame.image.size(),
       frame.image.devicePixelRatio(),
-      background.image.cacheKey(),
+      background.serial,
       background.old_image.isNull() ? 0 : background.old_image.cacheKey(),
       background.fade,
       state ? state->background_transparency : 0,
@@ -214,7 +214,10 @@ void Window::PrepareBody() {
   PaintBody(painter);
   painter.end();
   // The body holds the scaled picture from now on; a cross-fade scales it again.
-  if (background.old_image.isNull()) background.scaled = QImage();
+  if (background.old_image.isNull()) {
+    background.scaled = QImage();
+    background.LetGoOfPicture();
+  }
 }
 
 void Window::PaintFrame(QPainter& painter, const QRegion& region, bool body_copied) {

@@ -141,7 +141,7 @@ std::optional<WindowView> InspectWindow(Handle window_id) {
   view.flags = window->flags;
   view.show_animation = window->animation.show_kind;
   view.close_animation = window->animation.close_kind;
-  view.has_background = !window->background.image.isNull();
+  view.has_background = window->background.HasPicture();
   view.window_color = window->background.window_color.rgba();
   for (const auto& control : window->controls) view.controls.push_back(control->id);
   return view;

@@ -61,7 +61,12 @@ struct TitleBar {
 // The background picture, the one fading out while a new one fades in, and the window colour
 // that fills the window when there is no picture.
 struct Background {
+  // The picture decoded. Once the prepared body holds it, it is let go of when its file's bytes
+  // can make it again: only a new body (another size, shape or transparency, a cross-fade)
+  // needs it.
   QImage image;
+  EncodedPicture encoded;   // the picture's file bytes; empty when it came as pixels
+  std::int64_t serial = 0;  // which picture: a new one with every SetBackground
   QImage old_image;           // fading out
   QImage scaled, scaled_old;  // at the frame's size, made when first drawn
   qreal fade = 1.0;
@@ -69,6 +74,10 @@ struct Background {
   ClockTimer timer;
   QColor window_color;
   bool derive_theme = false;  // the theme colour is taken from each new picture
+
+  bool HasPicture() const { return !image.isNull() || !encoded.bytes.isEmpty(); }
+  const QImage& Picture();  // decoded again when it was let go of; null when there is none
+  void LetGoOfPicture();    // only when it can be made again
 };
 
 // The window's image and what is still to be painted into it.
@@ -166,7 +175,8 @@ class Window : public std::enable_shared_from_this<Window> {
   void PrepareBody();
 
   // ---- background ----
-  void SetBackground(QImage image, bool fade);
+  // `encoded`: the bytes `image` was decoded from, when it may be let go of and made again.
+  void SetBackground(QImage image, EncodedPicture encoded, bool fade);
 
   // ---- title bar ----
   void LayOutTitleButtons();

@@ -164,14 +164,27 @@ TEST(KitPaint, BodyFollowsSizeShapeTransparencyAndPicture) {
   QImage image = FullRepaint(w);
   EXPECT_EQ(qAlpha(image.pixel(150, 100)), 255);
   EXPECT_LT(qAlpha(image.pixel(0, 0)), 255);  // a rounded corner
+  EXPECT_TRUE(kit::FindWindow(w)->background.image.isNull())
+      << "the decoded picture is let go of once the body holds it";
 
-  // Larger: the new area holds the picture, the corners move with the window.
+  // Larger: the new area holds the picture, the corners move with the window; the picture
+  // made again from its bytes is the one a window of that size draws from the start.
   form.widget()->resize(420, 260);
   image = kit_testing::RenderWindow(w);
   ASSERT_EQ(image.size(), QSize(420, 260));
   EXPECT_EQ(qAlpha(image.pixel(400, 240)), 255);
   EXPECT_GT(qBlue(image.pixel(10, 130)), qBlue(image.pixel(400, 130)));  // stretched gradient
   EXPECT_LT(qAlpha(image.pixel(419, 259)), 255);
+  {
+    Form fresh_form(420, 260);
+    KitWindow fresh;
+    fresh.Create(fresh_form.handle(), std::nullopt, MakeWideText(""), std::nullopt, 0x23, false,
+                 GradientPicture(), 1);
+    fresh.Visible(true);
+    Clock().Advance(500);
+    const QImage expected = FullRepaint(fresh.GetId());
+    EXPECT_EQ(image, expected) << FirstDifference(image, expected);
+  }
 
   // Maximized, the window is square.
   form.widget()->showMaximized();
@@ -196,6 +209,11 @@ TEST(KitPaint, BodyFollowsSizeShapeTransparencyAndPicture) {
   red.save(&buffer, "PNG");
   window.BackgroundTransparency(0);
   window.SetBackground(Bytes(raw.begin(), raw.end()));
+  // Half way, the old picture (made again for the fade) still shows under the new one.
+  Clock().Advance(80);
+  const QColor halfway = kit_testing::RenderWindow(w).pixelColor(150, 100);
+  EXPECT_EQ(halfway.alpha(), 255);
+  EXPECT_GT(halfway.blue(), 20) << "the gradient's blue under the red";
   Clock().Advance(1000);
   const QColor centre = kit_testing::RenderWindow(w).pixelColor(150, 100);
   EXPECT_EQ(centre.red(), 220);
