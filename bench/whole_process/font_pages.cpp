@@ -25,8 +25,8 @@ long ResidentKib(const std::string& path) {
     if (line.rfind("Rss:", 0) == 0) {
       if (inside) total += std::atol(line.c_str() + 4);
     } else if (line.find('-') != std::string::npos && line.find(':') > line.find(' ')) {
-      inside = line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(),
-                                                          path) == 0;
+      inside = line.size() >= path.size() &&
+               line.compare(line.size() - path.size(), path.size(), path) == 0;
     }
   }
   return total;

@@ -59,7 +59,8 @@ int KitWindow::Create(Handle window, const KitOptionalStyle& title_style, const 
     kit::TheRegistry().windows[live->id] = live;
     // The bytes first: the picture drops its own once decoded.
     EncodedPicture encoded = background.data() ? background.data()->Encoded() : EncodedPicture{};
-    if (!background.IsNull()) live->SetBackground(kit::ImageOf(background), std::move(encoded), false);
+    if (!background.IsNull())
+      live->SetBackground(kit::ImageOf(background), std::move(encoded), false);
     live->LayOutTitleButtons();
     live->surface->show();
     live->surface->raise();

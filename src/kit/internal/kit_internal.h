@@ -16,8 +16,6 @@
 
 class QWidget;
 
-// A picture's pixels. Made from a file's bytes, it is decoded when first asked for, on whichever
-// thread asks: a picture never drawn (a hover state never reached) holds its file's bytes only.
 // A picture's file bytes and the size it is to be decoded at (0 x 0: its own).
 struct EncodedPicture {
   QByteArray bytes;
@@ -25,10 +23,11 @@ struct EncodedPicture {
   QImage Decode() const;  // ARGB32 premultiplied; null when the bytes do not decode
 };
 
+// A picture's pixels. Made from a file's bytes, it is decoded when first asked for, on whichever
+// thread asks: a picture never drawn (a hover state never reached) holds its file's bytes only.
 struct KitImage::Data {
   explicit Data(QImage decoded) : image_(std::move(decoded)) {}
-  Data(QByteArray encoded, int width, int height)
-      : encoded_{std::move(encoded), width, height} {}
+  Data(QByteArray encoded, int width, int height) : encoded_{std::move(encoded), width, height} {}
   const QImage& Image() const;  // ARGB32 premultiplied; null when the bytes do not decode
   // The file's bytes while the picture is not decoded yet; empty bytes once it is.
   EncodedPicture Encoded() const;

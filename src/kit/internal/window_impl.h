@@ -65,8 +65,8 @@ struct Background {
   // can make it again: only a new body (another size, shape or transparency, a cross-fade)
   // needs it.
   QImage image;
-  EncodedPicture encoded;   // the picture's file bytes; empty when it came as pixels
-  std::int64_t serial = 0;  // which picture: a new one with every SetBackground
+  EncodedPicture encoded;     // the picture's file bytes; empty when it came as pixels
+  std::int64_t serial = 0;    // which picture: a new one with every SetBackground
   QImage old_image;           // fading out
   QImage scaled, scaled_old;  // at the frame's size, made when first drawn
   qreal fade = 1.0;
