@@ -57,10 +57,7 @@ int KitWindow::Create(Handle window, const KitOptionalStyle& title_style, const 
     live->Bind(form);
     state_->live = live;
     kit::TheRegistry().windows[live->id] = live;
-    // The bytes first: the picture drops its own once decoded.
-    EncodedPicture encoded = background.data() ? background.data()->Encoded() : EncodedPicture{};
-    if (!background.IsNull())
-      live->SetBackground(kit::ImageOf(background), std::move(encoded), false);
+    live->SetBackground(background, false);
     live->LayOutTitleButtons();
     live->surface->show();
     live->surface->raise();
@@ -190,9 +187,7 @@ void KitWindow::SetBackground(const Bytes& image_bytes, std::optional<int>) {
     auto live = state_->live;
     if (!live || !live->alive) return;
     // Bytes that do not decode leave the current background.
-    const KitImage image = KitImageFromBytes(image_bytes);
-    EncodedPicture encoded = image.data() ? image.data()->Encoded() : EncodedPicture{};
-    if (!image.IsNull()) live->SetBackground(kit::ImageOf(image), std::move(encoded), true);
+    live->SetBackground(KitImageFromBytes(image_bytes), true);
   });
 }
 

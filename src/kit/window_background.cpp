@@ -35,12 +35,16 @@ void Background::LetGoOfPicture() {
   if (!encoded.bytes.isEmpty()) image = QImage();
 }
 
-void Window::SetBackground(QImage image, EncodedPicture encoded, bool fade) {
+void Window::SetBackground(const KitImage& picture, bool fade) {
+  // The bytes first: the picture drops its own once decoded. Kept, they let the window let go
+  // of the decoded picture and make it again.
+  EncodedPicture encoded = picture.data() ? picture.data()->Encoded() : EncodedPicture{};
+  const QImage& image = ImageOf(picture);
   if (image.isNull()) return;
   background.timer.Stop();
   background.old_image = fade && IsVisible() ? background.Picture() : QImage();
   background.scaled_old = background.old_image.isNull() ? QImage() : background.scaled;
-  background.image = std::move(image);
+  background.image = image;
   background.encoded = std::move(encoded);
   ++background.serial;
   background.scaled = QImage();

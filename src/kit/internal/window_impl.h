@@ -175,8 +175,8 @@ class Window : public std::enable_shared_from_this<Window> {
   void PrepareBody();
 
   // ---- background ----
-  // `encoded`: the bytes `image` was decoded from, when it may be let go of and made again.
-  void SetBackground(QImage image, EncodedPicture encoded, bool fade);
+  // A null picture leaves the background as it is.
+  void SetBackground(const KitImage& picture, bool fade);
 
   // ---- title bar ----
   void LayOutTitleButtons();

@@ -1,7 +1,6 @@
 // The window's image: a repaint of part of it matches a repaint of all of it, the prepared body
 // under the controls follows the window's size, shape, transparency and picture, and kept
 // control faces follow each control's state.
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QImage>
@@ -203,12 +202,8 @@ TEST(KitPaint, BodyFollowsSizeShapeTransparencyAndPicture) {
   // A new picture, once its cross-fade has landed.
   QImage red(8, 8, QImage::Format_RGB32);
   red.fill(QColor(220, 0, 0));
-  QByteArray raw;
-  QBuffer buffer(&raw);
-  buffer.open(QIODevice::WriteOnly);
-  red.save(&buffer, "PNG");
   window.BackgroundTransparency(0);
-  window.SetBackground(Bytes(raw.begin(), raw.end()));
+  window.SetBackground(PngBytes(red));
   // Half way, the old picture (made again for the fade) still shows under the new one.
   Clock().Advance(80);
   const QColor halfway = kit_testing::RenderWindow(w).pixelColor(150, 100);
