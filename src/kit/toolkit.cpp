@@ -253,7 +253,7 @@ void SetWindowOpacity(QWidget* window, qreal opacity) {
   if (platform::HeadlessWindowSystem()) {
     window->setProperty(kOpacityProperty, opacity);
   } else {
-    window->setWindowOpacity(opacity);
+    platform::SetShownWindowOpacity(window, opacity);
   }
 }
 

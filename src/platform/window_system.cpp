@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -53,6 +54,13 @@ bool TranslucentWindowsShown() {
                                      nullptr),
       &std::free);
   return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+void SetShownWindowOpacity(QWidget* window, qreal opacity) {
+  window->setWindowOpacity(opacity);
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  const XcbLibrary* xcb = x11 ? LoadXcbLibrary() : nullptr;
+  if (xcb && x11->connection()) xcb->flush(x11->connection());
 }
 
 }  // namespace platform

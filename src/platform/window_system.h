@@ -3,6 +3,8 @@
 
 #include <QSize>
 
+class QWidget;
+
 namespace platform {
 
 // True on Qt's offscreen and minimal platforms (tests, headless runs): no desktop services and
@@ -17,5 +19,10 @@ QSize LargestWindowSize();
 // Whether see-through pixels of a window show what lies beneath: only where a compositing
 // manager blends windows. Without one (headless, or a plain X11 session) they show black.
 bool TranslucentWindowsShown();
+
+// Sets a top-level window's opacity and sends it to the X server at once: Qt only queues the
+// property change, which would otherwise wait for the next input event to go out, so a fade
+// under a compositing manager would stand still until the pointer moves.
+void SetShownWindowOpacity(QWidget* window, qreal opacity);
 
 }  // namespace platform

@@ -10,7 +10,8 @@ const XcbLibrary* LoadXcbLibrary() {
         "libxcb.so.1",
         {Bind("xcb_connect", library.connect),
          Bind("xcb_connection_has_error", library.connection_has_error),
-         Bind("xcb_disconnect", library.disconnect), Bind("xcb_intern_atom", library.intern_atom),
+         Bind("xcb_disconnect", library.disconnect), Bind("xcb_flush", library.flush),
+         Bind("xcb_intern_atom", library.intern_atom),
          Bind("xcb_intern_atom_reply", library.intern_atom_reply),
          Bind("xcb_get_selection_owner", library.get_selection_owner),
          Bind("xcb_get_selection_owner_reply", library.get_selection_owner_reply)});

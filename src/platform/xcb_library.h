@@ -10,6 +10,7 @@ struct XcbLibrary {
   decltype(&::xcb_connect) connect = nullptr;
   decltype(&::xcb_connection_has_error) connection_has_error = nullptr;
   decltype(&::xcb_disconnect) disconnect = nullptr;
+  decltype(&::xcb_flush) flush = nullptr;
   decltype(&::xcb_intern_atom) intern_atom = nullptr;
   decltype(&::xcb_intern_atom_reply) intern_atom_reply = nullptr;
   decltype(&::xcb_get_selection_owner) get_selection_owner = nullptr;

@@ -23,7 +23,7 @@ void ApplyWindowAlpha(QWidget* widget, int alpha) {
   const int value = std::clamp(alpha, 0, 255);
   widget->setProperty("tamblixAlpha", value);
   // Without a window system to show it, the value is only kept for reading back.
-  if (!platform::HeadlessWindowSystem()) widget->setWindowOpacity(value / 255.0);
+  if (!platform::HeadlessWindowSystem()) platform::SetShownWindowOpacity(widget, value / 255.0);
 }
 
 struct Registries {
