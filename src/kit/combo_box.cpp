@@ -9,6 +9,7 @@
 #include "kit/controls.h"
 #include "kit/internal/window_impl.h"
 #include "platform/threads.h"
+#include "platform/window_system.h"
 
 namespace kit {
 namespace {
@@ -68,7 +69,7 @@ void ComboBoxControl::OpenList() {
   const int content = static_cast<int>(items.size()) * item_height + 2 * kListPadding;
   const int height = std::max(std::min(list_height, content), item_height + 2 * kListPadding);
   const QRect box = WindowRect();
-  const QPoint at = window->surface->mapToGlobal(QPoint(box.left(), box.bottom() + 3));
+  const QPoint at = platform::ScreenPosition(window->surface, QPoint(box.left(), box.bottom() + 3));
   popup->Open(at, QSize(std::max(box.width(), 60), height));
   Invalidate();
 }

@@ -9,6 +9,7 @@
 #include "platform/handles.h"
 #include "platform/stand_in_widths.h"
 #include "platform/threads.h"
+#include "platform/window_system.h"
 
 namespace kit {
 namespace {
@@ -39,7 +40,7 @@ int PopupMenuControl::Open(int x, int y) {
   popup->owner = shared_from_this();
   popup->hover = 0;
   // Measured from the window's top-left.
-  const QPoint at = window->form->mapToGlobal(QPoint(x, y));
+  const QPoint at = platform::ScreenPosition(window->form, QPoint(x, y));
   popup->Open(at, popup->ContentSize());
   return 1;
 }

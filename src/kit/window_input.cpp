@@ -1,5 +1,6 @@
 // Mouse, wheel and keyboard input routed to the controls, the title-bar buttons, a window drag
-// or a border resize; hover and focus kept on controls that are shown.
+// or a border resize; hover and focus kept on controls that are shown. A drag or resize is the
+// window manager's where it offers one, so the window is where the window manager put it.
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include "kit/internal/accessibility.h"
 #include "kit/internal/input_codes.h"
 #include "kit/internal/window_impl.h"
+#include "platform/window_system.h"
 
 namespace kit {
 namespace {
@@ -16,6 +18,15 @@ namespace {
 constexpr int kResizeGrip = 5;
 
 enum Edge { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8 };
+
+Qt::Edges QtEdges(int edges) {
+  Qt::Edges result;
+  if (edges & kLeft) result |= Qt::LeftEdge;
+  if (edges & kTop) result |= Qt::TopEdge;
+  if (edges & kRight) result |= Qt::RightEdge;
+  if (edges & kBottom) result |= Qt::BottomEdge;
+  return result;
+}
 
 }  // namespace
 
@@ -125,6 +136,7 @@ void Window::MousePress(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     if (CallHook(0x201, MouseKeys(event), PackPoint(pos)) || !alive) return;
     if (const int edges = EdgesAt(pos)) {
+      if (platform::StartWindowManagerResize(form, QtEdges(edges))) return;
       input.resize_edges = edges;
       input.resize_start_geometry = form->geometry();
       input.resize_start_point = event->globalPosition().toPoint();
@@ -149,7 +161,8 @@ void Window::MousePress(QMouseEvent* event) {
       control->PressAt(pos - control->WindowRect().topLeft());
       if (!control->Emit(KitEventLeftDown, PackPoint(pos - control->WindowRect().topLeft())))
         return;
-    } else if (input.drag_to_move && form && !form->isMaximized()) {
+    } else if (input.drag_to_move && form && !form->isMaximized() &&
+               !platform::StartWindowManagerMove(form)) {
       input.dragging = true;
       input.drag_offset = event->globalPosition().toPoint() - form->pos();
     }

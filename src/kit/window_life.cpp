@@ -23,6 +23,21 @@ class FormWatcher : public QObject {
     if (!window || !window->alive || object != window->form) return false;
     switch (event->type()) {
       case QEvent::Close:
+        if (event->spontaneous()) {
+          // The window manager's close (Alt+F4, a task bar) takes the title-bar close button's
+          // path, animation included. Queued: that path may close the window, which must not
+          // happen inside its close event.
+          event->ignore();
+          QMetaObject::invokeMethod(
+              this,
+              [weak = window_] {
+                auto live = weak.lock();
+                if (live && live->alive && !live->animation.closing)
+                  live->ClickTitleButton(KitTitleClose);
+              },
+              Qt::QueuedConnection);
+          return true;
+        }
         closing_ = true;
         break;
       case QEvent::Hide:

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -56,11 +57,43 @@ bool TranslucentWindowsShown() {
   return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
+bool StartWindowManagerMove(QWidget* window) {
+  if (HeadlessWindowSystem() || !window || !window->windowHandle()) return false;
+  return window->windowHandle()->startSystemMove();
+}
+
+bool StartWindowManagerResize(QWidget* window, Qt::Edges edges) {
+  if (HeadlessWindowSystem() || !window || !window->windowHandle()) return false;
+  return window->windowHandle()->startSystemResize(edges);
+}
+
 void SetShownWindowOpacity(QWidget* window, qreal opacity) {
   window->setWindowOpacity(opacity);
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   const XcbLibrary* xcb = x11 ? LoadXcbLibrary() : nullptr;
   if (xcb && x11->connection()) xcb->flush(x11->connection());
+}
+
+QPoint ScreenPosition(const QWidget* widget, QPoint local) {
+  const QPoint believed = widget->mapToGlobal(local);
+  const QWidget* window = widget->window();
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  const XcbLibrary* xcb = x11 ? LoadXcbLibrary() : nullptr;
+  if (!xcb || !x11->connection() || !window->isVisible() || !window->windowHandle())
+    return believed;
+  xcb_connection_t* connection = x11->connection();
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+      xcb->get_geometry_reply(connection, xcb->get_geometry(connection, id), nullptr), &std::free);
+  if (!geometry) return believed;
+  const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+      xcb->translate_coordinates_reply(
+          connection, xcb->translate_coordinates(connection, id, geometry->root, 0, 0), nullptr),
+      &std::free);
+  if (!origin) return believed;
+  // The X server counts device pixels; the window's own top-left moves the point by as much.
+  const QPointF real = QPointF(origin->dst_x, origin->dst_y) / window->devicePixelRatioF();
+  return believed + (real.toPoint() - window->mapToGlobal(QPoint(0, 0)));
 }
 
 }  // namespace platform

@@ -20,6 +20,18 @@ QSize LargestWindowSize();
 // manager blends windows. Without one (headless, or a plain X11 session) they show black.
 bool TranslucentWindowsShown();
 
+// Asks the window manager to move or resize a top-level window with the pointer, from the press
+// that is being handled (_NET_WM_MOVERESIZE on X11). False where none offers it (a bare X
+// server, the offscreen platform): the caller then moves the window itself.
+bool StartWindowManagerMove(QWidget* window);
+bool StartWindowManagerResize(QWidget* window, Qt::Edges edges);
+
+// Where a point of a shown widget lies on the screen, as the X server has it. A window manager
+// may move a window without telling the program (XWayland's after a move with the pointer), and
+// then Qt's idea of the window's place, which mapToGlobal reads, is stale. mapToGlobal where
+// there is no X server to ask.
+QPoint ScreenPosition(const QWidget* widget, QPoint local);
+
 // Sets a top-level window's opacity and sends it to the X server at once: Qt only queues the
 // property change, which would otherwise wait for the next input event to go out, so a fade
 // under a compositing manager would stand still until the pointer moves.

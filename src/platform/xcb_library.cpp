@@ -14,7 +14,11 @@ const XcbLibrary* LoadXcbLibrary() {
          Bind("xcb_intern_atom", library.intern_atom),
          Bind("xcb_intern_atom_reply", library.intern_atom_reply),
          Bind("xcb_get_selection_owner", library.get_selection_owner),
-         Bind("xcb_get_selection_owner_reply", library.get_selection_owner_reply)});
+         Bind("xcb_get_selection_owner_reply", library.get_selection_owner_reply),
+         Bind("xcb_get_geometry", library.get_geometry),
+         Bind("xcb_get_geometry_reply", library.get_geometry_reply),
+         Bind("xcb_translate_coordinates", library.translate_coordinates),
+         Bind("xcb_translate_coordinates_reply", library.translate_coordinates_reply)});
   });
 }
 

@@ -15,6 +15,10 @@ struct XcbLibrary {
   decltype(&::xcb_intern_atom_reply) intern_atom_reply = nullptr;
   decltype(&::xcb_get_selection_owner) get_selection_owner = nullptr;
   decltype(&::xcb_get_selection_owner_reply) get_selection_owner_reply = nullptr;
+  decltype(&::xcb_get_geometry) get_geometry = nullptr;
+  decltype(&::xcb_get_geometry_reply) get_geometry_reply = nullptr;
+  decltype(&::xcb_translate_coordinates) translate_coordinates = nullptr;
+  decltype(&::xcb_translate_coordinates_reply) translate_coordinates_reply = nullptr;
 };
 
 // Opens the library on the first call, from any thread; null when it is missing or incomplete.

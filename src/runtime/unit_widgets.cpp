@@ -126,7 +126,7 @@ void FormWidget::resizeEvent(QResizeEvent* event) {
 
 void FormWidget::mousePressEvent(QMouseEvent* event) {
   if (drag_moves_ && event->button() == Qt::LeftButton) {
-    dragging_ = true;
+    dragging_ = !platform::StartWindowManagerMove(this);
     drag_offset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
     event->accept();
     return;

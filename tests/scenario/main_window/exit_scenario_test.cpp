@@ -2,10 +2,14 @@
 // check closing it) and the exit menu item end the process at once with 0, without clean-up.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "main_window_test_support.h"
+#include "testing/runtime_testing.h"
 
 using namespace main_window_test;
 
@@ -18,15 +22,28 @@ namespace {
   std::_Exit(7);
 }
 
-SCENARIO_CHILD(CloseButtonEndsTheProcess) {
+// The fade-out runs after `close`, and the window's end ends the process.
+[[noreturn]] void FadeOutThenEnd(scenario::Driver& driver, const std::function<void()>& close) {
   Answer(driver);
-  driver.ClickTitleButton(MainKitWindow->GetId(), KitTitleClose);
+  close();
   driver.Advance(50);
   ExpectNoMessage(driver);
   if (!driver.IsLoaded(FormId::MainForm)) FailChild("the window went without its fade-out");
   if (!(MainWindowView(driver).opacity < 1.0)) FailChild("the window does not fade out");
   driver.Advance(2000);
   FailChild("the process outlived the main window");
+}
+
+SCENARIO_CHILD(CloseButtonEndsTheProcess) {
+  FadeOutThenEnd(driver, [&] { driver.ClickTitleButton(MainKitWindow->GetId(), KitTitleClose); });
+}
+
+// The window manager's close (Alt+F4, a task bar) takes the close button's path. QWindow::close
+// delivers the close event as the window system does.
+SCENARIO_CHILD(WindowManagerCloseEndsTheProcess) {
+  FadeOutThenEnd(driver, [&] {
+    driver.OnUi([] { runtime_testing::FormWidgetOf(FormId::MainForm)->windowHandle()->close(); });
+  });
 }
 
 SCENARIO_CHILD(ExitItemEndsTheProcess) {
@@ -66,6 +83,7 @@ TEST(MainWindowExit, EveryEndOfTheMainWindowExitsZeroWithoutCleanUp) {
     scenario::Options options;
   } rows[] = {
       {"CloseButtonEndsTheProcess", MainWindowOptions()},
+      {"WindowManagerCloseEndsTheProcess", MainWindowOptions()},
       {"ExitItemEndsTheProcess", MainWindowOptions()},
       {"MissingDecoderEndsTheProcess", without_decoder},
   };
