@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -74,6 +75,14 @@ void SetShownWindowOpacity(QWidget* window, qreal opacity) {
   if (xcb && x11->connection()) xcb->flush(x11->connection());
 }
 
+QPoint PlacedInside(const QRect& frame, const QRect& available) {
+  const int x =
+      std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
+  const int y =
+      std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
+  return {x, y};
+}
+
 QPoint ScreenPosition(const QWidget* widget, QPoint local) {
   const QPoint believed = widget->mapToGlobal(local);
   const QWidget* window = widget->window();
@@ -94,6 +103,16 @@ QPoint ScreenPosition(const QWidget* widget, QPoint local) {
   // The X server counts device pixels; the window's own top-left moves the point by as much.
   const QPointF real = QPointF(origin->dst_x, origin->dst_y) / window->devicePixelRatioF();
   return believed + (real.toPoint() - window->mapToGlobal(QPoint(0, 0)));
+}
+
+void KeepOnScreen(QWidget* window) {
+  if (!window || !window->isWindow() || !window->isVisible()) return;
+  const QScreen* screen = window->screen();
+  if (!screen) return;
+  QRect frame = window->frameGeometry();
+  frame.moveTopLeft(ScreenPosition(window, frame.topLeft() - window->geometry().topLeft()));
+  const QPoint placed = PlacedInside(frame, screen->availableGeometry());
+  if (placed != frame.topLeft()) window->move(placed);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // What the window system under Qt can do (Qt side only: kit, runtime, platform).
 
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -36,5 +37,13 @@ QPoint ScreenPosition(const QWidget* widget, QPoint local);
 // property change, which would otherwise wait for the next input event to go out, so a fade
 // under a compositing manager would stand still until the pointer moves.
 void SetShownWindowOpacity(QWidget* window, qreal opacity);
+
+// Where a window of `frame` goes to lie inside `available`: moved up or left as far as needed,
+// never beyond the area's top or left edge; unchanged where it fits.
+QPoint PlacedInside(const QRect& frame, const QRect& available);
+
+// Moves a shown top-level window by PlacedInside into the available area of the screen it is
+// on. A window at the place it already has is left alone.
+void KeepOnScreen(QWidget* window);
 
 }  // namespace platform

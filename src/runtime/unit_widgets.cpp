@@ -116,12 +116,20 @@ void FormWidget::closeEvent(QCloseEvent* event) {
 
 void FormWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // A window that grows (the terms window's bottom panel) stays on the screen.
+  platform::KeepOnScreen(this);
   // A resize from outside is not held to the window's maximum size; one beyond the ceiling is
   // taken back once this event is over.
   const QSize ceiling = platform::LargestWindowSize();
   if (width() <= ceiling.width() && height() <= ceiling.height()) return;
   QMetaObject::invokeMethod(
       this, [this, ceiling] { resize(size().boundedTo(ceiling)); }, Qt::QueuedConnection);
+}
+
+void FormWidget::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Laid out for a large screen: on a small or scaled one the window is moved onto it.
+  platform::KeepOnScreen(this);
 }
 
 void FormWidget::mousePressEvent(QMouseEvent* event) {

@@ -1,0 +1,52 @@
+// Where the program's windows lie on screens of any size.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "scenario/welcome/welcome_test_support.h"
+#include "testing/runtime_testing.h"
+
+using scenario::Driver;
+using welcome_test::AdvanceTo;
+
+namespace {
+
+// The windows are laid out at (50, 50). ctest runs this on the default offscreen screen, where
+// they fit and stay there, and on one of 640 x 512 (a 1280 x 1024 screen at twice the scale),
+// where each is moved up or left as far as it must be to lie on the screen.
+TEST(DesktopWindows, LieOnTheScreenWithTheNextPanelOpen) {
+  scenario::RunScenario({}, [](Driver& d) {
+    AdvanceTo(d, welcome_test::kTermsSettledMs);
+    d.ClickUnit(welcome_test::kUntickedBox);
+    d.Advance(400);  // the panel has slid out
+    QRect available, terms;
+    d.OnUi([&] {
+      QWidget* window = runtime_testing::FormWidgetOf(FormId::TermsForm);
+      available = window->screen()->availableGeometry();
+      terms = window->frameGeometry();
+    });
+    const bool small = available.height() < 50 + 509;
+    if (small) {
+      ASSERT_EQ(available, QRect(0, 0, 640, 512)) << "the small screen of the test";
+      // Moved up: while the panel slides out the window is for a moment taller than it ends.
+      EXPECT_TRUE(available.contains(terms)) << terms.y();
+      EXPECT_EQ(terms.size(), QSize(388, 509));
+      EXPECT_EQ(terms.x(), 50);
+    } else {
+      EXPECT_EQ(terms, QRect(50, 50, 388, 509));
+    }
+
+    d.ClickUnit(welcome_test::kNext);  // reachable on the screen
+    d.Settle();
+    ASSERT_TRUE(d.IsLoaded(FormId::MainForm));
+    QRect main;
+    d.OnUi([&] { main = runtime_testing::FormWidgetOf(FormId::MainForm)->frameGeometry(); });
+    // On the small screen no wider than the screen (a window is never larger than its screen)
+    // and moved up.
+    EXPECT_EQ(main, small ? QRect(0, 512 - 480, 640, 480) : QRect(50, 50, 720, 480));
+  });
+}
+
+}  // namespace
