@@ -35,6 +35,8 @@ int KitWindow::Create(Handle window, const KitOptionalStyle& title_style, const 
     live->slot = state_;
     live->form = form;
     live->title_bar.text = kit::ToQString(title);
+    // The title it draws is also what task bars and window switchers show.
+    if (!live->title_bar.text.isEmpty()) form->setWindowTitle(live->title_bar.text);
     live->title_bar.style = kit::ResolveStyle(title_style);
     live->flags = flags;
     live->background.derive_theme = derive_theme;

@@ -8,3 +8,4 @@ TAMBLIX_DECLARE_EMBEDDED(embedded_icon_information_png)
 TAMBLIX_DECLARE_EMBEDDED(embedded_icon_error_png)
 TAMBLIX_DECLARE_EMBEDDED(embedded_icon_warning_png)
 TAMBLIX_DECLARE_EMBEDDED(embedded_icon_question_png)
+TAMBLIX_DECLARE_EMBEDDED(embedded_program_icon_png)  // assets/icons/tamblix.png

@@ -25,6 +25,8 @@ UnitLayout Timer(const char* name, int interval, const char* on_tick) {
   return unit;
 }
 
+constexpr const char* kCaption = "Tamblix智能编曲客户端";
+
 FormLayout MakeStartForm() {
   FormLayout form;
   form.name = "StartForm";
@@ -33,6 +35,8 @@ FormLayout MakeStartForm() {
   form.width = 460;
   form.height = 160;
   form.frameless = true;
+  // As 标签4 draws it: the title task bars and window switchers show.
+  form.title = kCaption;
   form.first_alpha = 0;  // its created routine fades it in from nothing
   form.visible = true;
   form.back_color = kDarkBack;
@@ -40,7 +44,7 @@ FormLayout MakeStartForm() {
   form.on_destroyed = "OnStartFormDestroyed";
   form.on_close_request = "OnStartFormCloseRequest";
   form.units = {
-      Label("标签4", 136, 15, 360, 48, "微软雅黑", -24, "Tamblix智能编曲客户端"),
+      Label("标签4", 136, 15, 360, 48, "微软雅黑", -24, kCaption),
       Label("标签3", 168, 71, 136, 24, "微软雅黑", -16, "Beautiful melody"),
       Label("标签2", 147, 109, 200, 24, "微软雅黑", -20, "NQ-Z内核正在初始化"),
       // The spinner: its face becomes the embedded glyph font once the window is created.

@@ -33,6 +33,7 @@ using layout_builders::kDarkBack;
 using layout_builders::kWhite;
 constexpr std::uint32_t kGrey = 0xB3B3B3;
 constexpr const char* kFace = "微软雅黑";
+constexpr const char* kProductTitle = "Tamblix智能编曲V5.1Halvenor版";
 
 using layout_builders::UnitAt;
 
@@ -62,6 +63,8 @@ FormLayout MakeTermsForm() {
   form.height = 409;
   form.frameless = true;
   form.drag_moves = true;  // it has no title bar to be moved by
+  // As 标签2 draws it: the title task bars and window switchers show.
+  form.title = kProductTitle;
   form.visible = false;  // the created handler shows it once its controls are parked
   form.back_color = kDarkBack;
   form.on_created = "OnTermsFormCreated";
@@ -113,7 +116,7 @@ FormLayout MakeTermsForm() {
   form.units = {
       frame,
       disclaimer,
-      Label("标签2", 26, 24, 278, 32, kWhite, -20, "Tamblix智能编曲V5.1Halvenor版"),
+      Label("标签2", 26, 24, 278, 32, kWhite, -20, kProductTitle),
       Label("标签3", 66, 56, 158, 24, kWhite, -14, platform::SiteHost().c_str()),
       triangle,
       panel,

@@ -6,6 +6,7 @@
 
 #include "platform/threads.h"
 #include "platform/x11_display.h"
+#include "runtime/program_icon.h"
 
 namespace runtime {
 
@@ -43,6 +44,7 @@ void StartApplication(int& argc, char** argv) {
   new QApplication(argc, argv);  // lives until the process ends
   QCoreApplication::setApplicationName(QStringLiteral("tamblix"));
   QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(ProgramIcon());
   LoadQtChineseTexts();
   platform::StartUiDispatcher();
 }

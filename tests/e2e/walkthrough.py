@@ -3,7 +3,8 @@
 
 Run 1 (walkthrough): splash, terms window, tick the agree box, Next, the main window with its
 decoder message, a style, the sound source read into the grid, the generation's progress bar
-moving, then the title-bar close button: exit code 0.
+moving, then the title-bar close button: exit code 0. On the way, what the X server holds: the
+main window's title and icon, and a drop-down list's fade reaching full opacity with no input.
 Run 2 (close): the terms window's close button ends the program with exit code 0 before the main
 window ever shows.
 
@@ -47,6 +48,9 @@ def on_page(x, y):
 
 
 STYLE_NAV = nav_button(84)
+SETTINGS_NAV = nav_button(232)
+KEY_LIST = on_page(115 + 40, 50 + 12)  # a drop-down list on the settings page
+KEY_LIST_POPUP = (80, 160)  # its open list (no shadow margin without a compositing manager)
 SOURCE_NAV = nav_button(158)
 GENERATION_NAV = nav_button(380)
 FIRST_STYLE = on_page(50 + 50, 70 + 15)
@@ -103,10 +107,12 @@ class Program:
         self.process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         self.sizes_seen = set()
+        self.ids = {}  # (width, height): X window id, of the last windows() call
 
     def windows(self):
         """Visible windows of the program: {(width, height): (x, y)}."""
         found = {}
+        self.ids = {}
         ids = self.display.xdotool("search", "--onlyvisible", "--pid", self.process.pid).split()
         for window in ids:
             values = dict(line.split("=", 1) for line in
@@ -114,6 +120,7 @@ class Program:
             if "WIDTH" in values:
                 size = (int(values["WIDTH"]), int(values["HEIGHT"]))
                 found[size] = (int(values["X"]), int(values["Y"]))
+                self.ids[size] = window
         self.sizes_seen.update(found)
         return found
 
@@ -132,6 +139,20 @@ class Program:
     def hover(self, size, point):
         x, y = self.windows()[size]
         self.display.xdotool("mousemove", x + point[0], y + point[1])
+
+    def x_property(self, window, name):
+        """The X property NAME of a window as xprop prints it (long values cut)."""
+        return subprocess.run(["xprop", "-len", "64", "-id", window, name],
+                              env=self.display.env(), capture_output=True, text=True).stdout
+
+    def popup(self, size):
+        """The X window id of a shown popup of that size (popups are not found by process)."""
+        tree = subprocess.run(["xwininfo", "-root", "-tree"], env=self.display.env(),
+                              capture_output=True, text=True).stdout
+        for line in tree.splitlines():
+            if " %dx%d+" % size in line:
+                return line.split()[0]
+        return None
 
     def answer_message_box(self, timeout=30):
         if not check(self.wait_for(MESSAGE_BOX, timeout), "a message box shows"):
@@ -317,6 +338,8 @@ def walkthrough(display, program_path, source_dir):
         check(program.wait_for(TERMS_AGREED, 5, gone=True), "the terms window closes")
         check(program.marker() is None, "the marker file is deleted with the terms window")
 
+        check_on_the_desktop(program)
+
         program.click(MAIN, STYLE_NAV)
         time.sleep(1.0)
         program.click(MAIN, FIRST_STYLE)
@@ -351,6 +374,29 @@ def walkthrough(display, program_path, source_dir):
         check(program.exit_code() == 0, "the title-bar close button ends the program with code 0")
     finally:
         program.finish()
+
+
+def check_on_the_desktop(program):
+    """What task bars and a compositing manager read from the X server: the main window's title
+    and icon, and a drop-down list's opacity, which must reach the server with each fade step
+    and not wait for the next input event."""
+    program.windows()
+    main = program.ids[MAIN]
+    check('"Tamblix高音质智能编曲客户端V5.1（Halvenor尊享版）"' in
+          program.x_property(main, "_NET_WM_NAME"), "the main window's X title is its title")
+    check("_NET_WM_ICON(CARDINAL)" in program.x_property(main, "_NET_WM_ICON"),
+          "the main window has the program's icon")
+    program.click(MAIN, SETTINGS_NAV)
+    time.sleep(1.0)
+    program.click(MAIN, KEY_LIST)
+    time.sleep(1.0)  # six fade steps of 16 ms, with the pointer still
+    popup = program.popup(KEY_LIST_POPUP)
+    if check(popup is not None, "the drop-down list opens"):
+        opacity = program.x_property(popup, "_NET_WM_WINDOW_OPACITY")
+        check("not found" in opacity or "= 4294967295" in opacity,
+              "the drop-down list is fully opaque on the X server: " + opacity.strip())
+    program.click(MAIN, KEY_LIST)  # closes it
+    time.sleep(0.5)
 
 
 def close_from_terms(display, program_path, source_dir):

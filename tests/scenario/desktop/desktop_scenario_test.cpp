@@ -1,10 +1,13 @@
-// Where the program's windows lie on screens of any size.
+// What task bars, window switchers and screens of any size see of the program's windows: their
+// titles, their icon, and where they lie.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
+#include <vector>
 
+#include "scenario/main_window/main_window_test_support.h"
 #include "scenario/welcome/welcome_test_support.h"
 #include "testing/runtime_testing.h"
 
@@ -12,6 +15,42 @@ using scenario::Driver;
 using welcome_test::AdvanceTo;
 
 namespace {
+
+struct Titled {
+  std::int64_t at_ms;  // after the start
+  FormId form;
+  const char* title;
+};
+
+// Each window is titled as it is drawn, and shows the program's icon.
+void ExpectTitlesAndIcon(Driver& d, const std::vector<Titled>& rows) {
+  for (const Titled& row : rows) {
+    AdvanceTo(d, row.at_ms);
+    ASSERT_TRUE(d.IsLoaded(row.form)) << row.title;
+    EXPECT_EQ(d.Caption(UnitRef{row.form}), row.title);
+    bool icon = false;
+    d.OnUi([&] {
+      icon = !runtime_testing::FormWidgetOf(row.form)->windowIcon().pixmap(48, 48).isNull();
+    });
+    EXPECT_TRUE(icon) << row.title;
+  }
+}
+
+TEST(DesktopWindows, WelcomeWindowsTitledAsDrawn) {
+  scenario::RunScenario({}, [](Driver& d) {
+    ExpectTitlesAndIcon(
+        d, {{1000, FormId::StartForm, "Tamblix智能编曲客户端"},
+            {welcome_test::kTermsSettledMs, FormId::TermsForm, "Tamblix智能编曲V5.1Halvenor版"}});
+  });
+}
+
+TEST(DesktopWindows, MainWindowAndMessageBoxTitledAsDrawn) {
+  scenario::RunScenario(main_window_test::MainWindowOptions(), [](Driver& d) {
+    // The main window opens with the decoder check's message.
+    ExpectTitlesAndIcon(d, {{0, FormId::MainForm, main_window_test::kWindowTitle},
+                            {0, FormId::MessageBoxForm, main_window_test::kMessageTitle}});
+  });
+}
 
 // The windows are laid out at (50, 50). ctest runs this on the default offscreen screen, where
 // they fit and stay there, and on one of 640 x 512 (a 1280 x 1024 screen at twice the scale),
