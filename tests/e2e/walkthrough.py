@@ -50,7 +50,7 @@ def on_page(x, y):
 STYLE_NAV = nav_button(84)
 SETTINGS_NAV = nav_button(232)
 KEY_LIST = on_page(115 + 40, 50 + 12)  # a drop-down list on the settings page
-KEY_LIST_POPUP = (80, 160)  # its open list (no shadow margin without a compositing manager)
+KEY_LIST_POPUP = (88, 168)  # its open list, with the shadow margin a compositing manager gets
 SOURCE_NAV = nav_button(158)
 GENERATION_NAV = nav_button(380)
 FIRST_STYLE = on_page(50 + 50, 70 + 15)
@@ -388,15 +388,26 @@ def check_on_the_desktop(program):
           "the main window has the program's icon")
     program.click(MAIN, SETTINGS_NAV)
     time.sleep(1.0)
-    program.click(MAIN, KEY_LIST)
-    time.sleep(1.0)  # six fade steps of 16 ms, with the pointer still
-    popup = program.popup(KEY_LIST_POPUP)
-    if check(popup is not None, "the drop-down list opens"):
-        opacity = program.x_property(popup, "_NET_WM_WINDOW_OPACITY")
-        check("not found" in opacity or "= 4294967295" in opacity,
-              "the drop-down list is fully opaque on the X server: " + opacity.strip())
-    program.click(MAIN, KEY_LIST)  # closes it
-    time.sleep(0.5)
+    # Under a compositing manager, where a list left at its first fade step stays invisible.
+    compositor = subprocess.Popen(["xcompmgr"], env=program.display.env(),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(0.5)
+        # Opened, closed and opened again: the second opening makes the list's window anew,
+        # and only the fade's own steps change its opacity.
+        for _ in range(3):
+            program.click(MAIN, KEY_LIST)
+            time.sleep(1.0)  # six fade steps of 16 ms, with the pointer still
+        popup = program.popup(KEY_LIST_POPUP)
+        if check(popup is not None, "the drop-down list opens again"):
+            opacity = program.x_property(popup, "_NET_WM_WINDOW_OPACITY")
+            check("not found" in opacity or "= 4294967295" in opacity,
+                  "the drop-down list is fully opaque on the X server: " + opacity.strip())
+        program.click(MAIN, KEY_LIST)  # closes it
+        time.sleep(0.5)
+    finally:
+        compositor.terminate()
+        compositor.wait(10)
 
 
 def close_from_terms(display, program_path, source_dir):
