@@ -5,7 +5,7 @@
 set -eu
 cd "$(dirname "$0")"
 PY=/usr/bin/python3
-for step in gen_backgrounds gen_buttons gen_small_icons gen_loading_gif gen_skin \
+for step in gen_backgrounds gen_buttons gen_desktop_icons gen_small_icons gen_loading_gif gen_skin \
             gen_terms_bitmaps gen_spinner_font; do
     echo "== $step"
     "$PY" "$step.py" >/dev/null
