@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "runtime/runtime_internal.h"
+#include "runtime/internal/runtime_internal.h"
 
 namespace runtime::detail {
 namespace {

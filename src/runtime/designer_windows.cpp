@@ -13,8 +13,8 @@
 #include "platform/threads.h"
 #include "platform/window_system.h"
 #include "resources/embedded.h"
-#include "runtime/runtime_internal.h"
-#include "runtime/unit_widgets.h"
+#include "runtime/internal/runtime_internal.h"
+#include "runtime/internal/unit_widgets.h"
 
 namespace runtime::detail {
 namespace {

@@ -7,8 +7,8 @@
 #include "platform/qt_text.h"
 #include "platform/threads.h"
 #include "runtime/app_host.h"
-#include "runtime/runtime_internal.h"
-#include "runtime/unit_widgets.h"
+#include "runtime/internal/runtime_internal.h"
+#include "runtime/internal/unit_widgets.h"
 
 using namespace runtime::detail;
 

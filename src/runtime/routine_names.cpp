@@ -3,18 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "runtime/runtime_internal.h"
+#include "runtime/internal/runtime_internal.h"
 
 namespace runtime::detail {
 namespace {
 
-#ifdef NDEBUG
-constexpr bool kRequiredByDefault = false;
-#else
-constexpr bool kRequiredByDefault = true;
-#endif
-
-std::atomic<bool> known_routines_required{kRequiredByDefault};
+// Off in the program, whatever the build: an unknown name makes its event do nothing. Test
+// harnesses turn it on through RequireKnownRoutines.
+std::atomic<bool> known_routines_required{false};
 
 }  // namespace
 

@@ -15,8 +15,8 @@
 
 #include "platform/handles.h"
 #include "platform/threads.h"
-#include "runtime/runtime_internal.h"
-#include "runtime/unit_widgets.h"
+#include "runtime/internal/runtime_internal.h"
+#include "runtime/internal/unit_widgets.h"
 
 namespace runtime::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/unit_widgets.h"
+#include "runtime/internal/unit_widgets.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>

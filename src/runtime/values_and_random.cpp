@@ -6,7 +6,7 @@
 #include <random>
 
 #include "runtime/designer_runtime.h"
-#include "runtime/runtime_internal.h"
+#include "runtime/internal/runtime_internal.h"
 
 namespace {
 

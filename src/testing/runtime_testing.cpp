@@ -3,8 +3,8 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "runtime/runtime_internal.h"
-#include "runtime/unit_widgets.h"
+#include "runtime/internal/runtime_internal.h"
+#include "runtime/internal/unit_widgets.h"
 
 using namespace runtime::detail;
 

@@ -16,8 +16,8 @@ void StopMessageLoop();
 // The seed SeedRandom uses when it is given none (nullopt: a fresh random seed). Any thread.
 void SetDefaultRandomSeed(std::optional<std::uint32_t> seed);
 // From now on, loading a layout that binds a routine nobody registered ends the process, naming
-// the layout, the unit and the routine (as debug builds do), or with `false` ignores the name (as
-// release builds do). Any thread.
+// the layout, the unit and the routine, or with `false` ignores the name (as the program always
+// does). Any thread.
 void RequireKnownRoutines(bool required = true);
 // The routine names the layout registered for `form` binds that nobody registered, each as
 // "<unit>: <name>" ("form" for the form's own events). Any thread.

@@ -104,8 +104,8 @@ const runtime::FormLayout& TickingForm() {
 class DesignerWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The events form binds one routine nobody registered on purpose: these tests load it as a
-    // release build does, whatever this build is.
+    // The events form binds one routine nobody registered on purpose: these tests load it as the
+    // program does.
     runtime_testing::RequireKnownRoutines(false);
     RegisterRoutines();
     Events().Clear();
@@ -149,8 +149,8 @@ TEST_F(DesignerWindowTest, EventsRunAtTheirMomentsAndBoundRoutinesOnly) {
   EXPECT_TRUE(created_widget.isNull()) << "the window's widget is destroyed after its close";
 }
 
-// Release builds ignore a routine name nobody registered (above); debug builds and tests that
-// require known routines stop at the load, naming the layout, the unit and the routine.
+// The program ignores a routine name nobody registered (above); a harness that requires known
+// routines stops at the load, naming the layout, the unit and the routine.
 TEST_F(DesignerWindowTest, AnUnknownRoutineNameEndsTheLoadWhenKnownRoutinesAreRequired) {
   RegisterFormLayout(kEventsForm, &EventsForm(true));
   GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "resources/program_layouts.h"
-#include "runtime/unit_widgets.h"
+#include "runtime/internal/unit_widgets.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #pragma once
 // Internal to the runtime: loaded forms, their units, and the surfaces that other threads draw on.
 // The form table is touched on the UI thread only; surfaces are shared under their own lock.
+#include "runtime/internal/inside.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -105,9 +107,9 @@ bool IsLinkRoutineRegistered(const char* name);
 // The routine names a layout binds that nobody registered (a link's as a link routine), each as
 // "<unit>: <name>" ("form" for the form's own events).
 std::vector<std::string> UnknownRoutineBindings(const FormLayout& layout);
-// Before a load: release builds ignore an unknown name (its event does nothing); debug builds,
-// and tests that require known routines, end the process naming the layout, the unit and the
-// routine, so a misspelt binding cannot pass unnoticed.
+// Before a load: the program ignores an unknown name (its event does nothing); a test harness
+// that requires known routines ends the process naming the layout, the unit and the routine, so
+// a misspelt binding cannot pass unnoticed.
 void CheckRoutineNames(const FormLayout& layout);
 
 // ---- timers (UI thread) ----
@@ -140,7 +142,7 @@ QImage DecodeImage(const EmbeddedBytes& bytes);
 void StopMessageLoop();
 // The seed SeedRandom uses when it is given none (nullopt: a fresh random seed).
 void SetDefaultRandomSeed(std::optional<std::uint32_t> seed);
-// Whether CheckRoutineNames ends the process on an unknown name, whatever the build.
+// Whether CheckRoutineNames ends the process on an unknown name (off unless a harness sets it).
 void RequireKnownRoutines(bool required);
 
 }  // namespace runtime::detail

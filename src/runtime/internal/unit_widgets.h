@@ -1,11 +1,13 @@
 #pragma once
 // The widgets of a designer window and of its units.
+#include "runtime/internal/inside.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
-#include "runtime/runtime_internal.h"
+#include "runtime/internal/runtime_internal.h"
 
 namespace runtime::detail {
 
