@@ -1,11 +1,13 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 
 namespace platform {
 namespace {
@@ -29,6 +31,41 @@ bool FitsTheLimit(const struct stat& info) {
          static_cast<std::size_t>(info.st_size) <= kReadLimitBytes;
 }
 
+bool WriteAll(int fd, const Bytes& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t put = write(fd, bytes.data() + written, bytes.size() - written);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    written += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// A file of its own, with a name no one else uses, in the folder of `path`; its path, or
+// nullopt when none could be made or written (nothing is left behind then).
+std::optional<Text> WriteNewFileBeside(const Text& path, const Bytes& bytes) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::uint64_t random = 0;
+    if (getrandom(&random, sizeof random, 0) != sizeof random) return std::nullopt;
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(random));
+    const Text temporary = path + suffix;
+    // The mode a plain create gives, so the result is what a direct write would have made.
+    const int fd = open(temporary.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return std::nullopt;
+    const bool written = WriteAll(fd, bytes);
+    if (close(fd) != 0 || !written) {
+      unlink(temporary.c_str());
+      return std::nullopt;
+    }
+    return temporary;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool IsRegularFile(const Text& path) {
@@ -44,41 +81,36 @@ std::optional<Bytes> ReadRegularFile(const Text& path) {
   const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (file.get() < 0 || fstat(file.get(), &info) != 0 || !FitsTheLimit(info)) return std::nullopt;
 
+  // The size the file reports is all that is taken: a file that yields more (one that grew
+  // while it was read, or a system file that reports no size and reads on) reads as missing.
   Bytes bytes(static_cast<std::size_t>(info.st_size));
   std::size_t filled = 0;
-  for (;;) {
-    // One byte past the limit is room to see a file that grew while it was read.
-    if (filled == bytes.size()) {
-      if (bytes.size() > kReadLimitBytes) return std::nullopt;
-      bytes.resize(std::min(kReadLimitBytes + 1, std::max<std::size_t>(bytes.size() * 2, 4096)));
-    }
+  while (filled < bytes.size()) {
     const ssize_t got = read(file.get(), bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
   }
-  if (filled > kReadLimitBytes) return std::nullopt;
   bytes.resize(filled);
-  return bytes;
+  for (;;) {
+    std::uint8_t more;
+    const ssize_t got = read(file.get(), &more, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != 0) return std::nullopt;
+    return bytes;
+  }
 }
 
 bool WriteRegularFile(const Text& path, const Bytes& bytes) {
   if (path.empty()) return false;
-  // Whatever is not a regular file is never opened; O_NOFOLLOW keeps a link planted after the
-  // look from being followed, and O_NONBLOCK keeps a pipe from holding the open.
-  struct stat info {};
-  if (lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;
-  const Descriptor file(open(
-      path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
-  if (file.get() < 0 || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  if (ftruncate(file.get(), 0) != 0) return false;
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t put = write(file.get(), bytes.data() + written, bytes.size() - written);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    written += static_cast<std::size_t>(put);
+  // A new file beside the path, renamed over it once written: whatever stood at the path (a
+  // link, a second name of another file, a pipe) is replaced, never opened or written into.
+  const std::optional<Text> written = WriteNewFileBeside(path, bytes);
+  if (!written) return false;
+  if (rename(written->c_str(), path.c_str()) != 0) {
+    unlink(written->c_str());
+    return false;
   }
   return true;
 }

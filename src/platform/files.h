@@ -13,15 +13,17 @@ inline constexpr std::size_t kReadLimitBytes = std::size_t{64} << 20;
 
 // The contents of a regular file, or of a link that ends in one, of at most kReadLimitBytes.
 // Anything else reads as missing (nullopt): no file, a folder, a pipe, a device, a socket, a
-// larger file, a read error. Never blocks on what stands at the path.
+// larger file, a file that yields more than the size it reports, a read error. Never blocks on
+// what stands at the path, and takes no more memory than the file's size.
 std::optional<Bytes> ReadRegularFile(const Text& path);
 
 // True for a regular file or a link that ends in one.
 bool IsRegularFile(const Text& path);
 
-// Writes `bytes` as the regular file at `path`, creating it or replacing its contents. A link at
-// the path is never followed (nothing behind it is created, emptied or written), and anything
-// else that stands there (a folder, a pipe, a device) is left alone: the write then fails.
+// Writes `bytes` as a new regular file that takes the place of whatever stands at `path`: a
+// file, a link, a pipe there is replaced, never opened, so nothing behind it (the file a link
+// points to, another name of the same file) is created, emptied or written. A folder there
+// stays and the write fails; a failed write leaves the path as it was.
 bool WriteRegularFile(const Text& path, const Bytes& bytes);
 
 // Removes the regular file at `path` itself; a link, a folder or anything else there stays.

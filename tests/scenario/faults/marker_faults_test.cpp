@@ -1,6 +1,6 @@
 // The splash cannot write its marker into the per-user folder: the start-up goes on silently,
-// and the later delete leaves whatever stands there alone. A link planted at the marker's path
-// is never written through.
+// and the later delete leaves whatever stands there alone. Whatever is planted at the marker's
+// path is replaced by the marker, never written into.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -57,22 +57,35 @@ TEST(MarkerFaults, UnwritableMarkerIsNotReportedAndTheTermsWindowFollows) {
   });
 }
 
-// A link at the marker's path, to a user's file or to nothing: the file behind it keeps its
-// content, nothing is created where a dangling link points, and the delete at the end takes
-// nothing but what is at the path.
-TEST(MarkerFaults, LinkAtTheMarkerIsNeverWrittenThrough) {
+// A link at the marker's path, to a user's file or to nothing, or a second name of a user's
+// file: the marker takes its place as a file of its own, the file behind keeps its content,
+// nothing is created where a dangling link points, and the delete at the end takes the marker.
+TEST(MarkerFaults, WhatStandsAtTheMarkerIsReplacedNeverWrittenInto) {
   scenario::RunScenario({.start = scenario::Start::Nothing}, [](Driver& d) {
     const fs::path marker(MarkerPath(d));
     const fs::path precious = marker.parent_path() / "precious.txt";
     const fs::path dangling_target = marker.parent_path() / "created-through-a-link";
     std::ofstream(precious) << "user data";
 
-    for (const fs::path& target : {precious, dangling_target}) {
-      SCOPED_TRACE(target.filename().string());
+    const struct {
+      const char* name;
+      void (*plant)(const fs::path& target, const fs::path& at);
+      fs::path target;
+    } plantings[] = {
+        {"link", [](auto& target, auto& at) { fs::create_symlink(target, at); }, precious},
+        {"dangling link", [](auto& target, auto& at) { fs::create_symlink(target, at); },
+         dangling_target},
+        {"hard link", [](auto& target, auto& at) { fs::create_hard_link(target, at); }, precious},
+    };
+    for (const auto& planting : plantings) {
+      SCOPED_TRACE(planting.name);
       fs::remove(marker);
-      fs::create_symlink(target, marker);
+      planting.plant(planting.target, marker);
       d.OnUi([] { LoadStartWindow(FormId::StartForm); });
       d.Settle();
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(marker)));
+      EXPECT_EQ(fs::hard_link_count(marker), 1u);
+      EXPECT_EQ(fs::file_size(marker), 0u);
       d.Advance(kTermsSettledMs);
       ASSERT_TRUE(d.IsLoaded(FormId::TermsForm));
       d.OnUi([] {
@@ -80,10 +93,11 @@ TEST(MarkerFaults, LinkAtTheMarkerIsNeverWrittenThrough) {
         CloseDesignerWindow(FormId::StartForm);
       });
       d.Settle();
-      EXPECT_TRUE(fs::is_symlink(marker));
+      EXPECT_FALSE(fs::exists(fs::symlink_status(marker)));
       EXPECT_FALSE(fs::exists(fs::symlink_status(dangling_target)));
       std::ifstream in(precious);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "user data");
+      d.Advance(20000);  // the splash window's own threads end before the next one opens
     }
   });
 }

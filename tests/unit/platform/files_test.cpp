@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -87,6 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"DanglingLink",
                  [](auto& dir, auto& path) { fs::create_symlink(dir / "gone.png", path); },
                  std::nullopt, false},
+        // System files that report no size and yield more: a little, or on without end.
+        ReadCase{"LinkToAFileOfNoSizeThatYieldsMore",
+                 [](auto&, auto& path) { fs::create_symlink("/proc/self/stat", path); },
+                 std::nullopt, true},
+        ReadCase{"LinkToAFileOfNoSizeThatReadsOn",
+                 [](auto&, auto& path) { fs::create_symlink("/proc/self/pagemap", path); },
+                 std::nullopt, true},
         ReadCase{"SparseFileOverTheLimit",
                  [](auto&, auto& path) { MakeSparse(path, platform::kReadLimitBytes + 1); },
                  std::nullopt, true},
@@ -95,9 +103,85 @@ INSTANTIATE_TEST_SUITE_P(
                  true}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
-// What stands at a written path: a link there is never followed, anything that is not a regular
-// file is left as it was, and only a regular file is replaced.
-TEST(WriteRegularFile, NeverWritesThroughALinkOrIntoWhatIsNoRegularFile) {
+// What stands at a written path is replaced by a new file, never opened: whatever was behind
+// it keeps its content and nothing is created elsewhere. Only a folder stays, and the write
+// fails. No temporary file is ever left beside the path.
+struct WriteCase {
+  const char* name;
+  std::function<void(const fs::path& dir, const fs::path& path)> make;
+  bool writes;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
+
+class WriteRegularFile : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteRegularFile, ReplacesWhatStandsAtThePathAndNothingBehindIt) {
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const fs::path dir = scratch.path().toStdString();
+  const fs::path path = dir / "pvlomrd.zip";
+  const Bytes precious = {'u', 's', 'e', 'r'};
+  WriteBytes(dir / "precious", precious);
+  GetParam().make(dir, path);
+  std::set<fs::path> before;
+  for (const auto& entry : fs::directory_iterator(dir)) before.insert(entry.path());
+
+  const Bytes marker = {'m'};
+  ASSERT_EQ(platform::WriteRegularFile(path.string(), marker), GetParam().writes);
+  EXPECT_EQ(ReadBytes(dir / "precious"), precious);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "created")));
+  if (GetParam().writes) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    EXPECT_EQ(ReadBytes(path), marker);
+    struct stat info {};
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u);
+    ASSERT_TRUE(platform::WriteRegularFile(path.string(), {}));  // a shorter one replaces it
+    EXPECT_EQ(fs::file_size(path), 0u);
+    before.insert(path);
+  } else {
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_TRUE(fs::exists(path / "kept"));
+  }
+  std::set<fs::path> after;
+  for (const auto& entry : fs::directory_iterator(dir)) after.insert(entry.path());
+  EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WriteRegularFile,
+    testing::Values(
+        WriteCase{"Nothing", [](auto&, auto&) {}, true},
+        WriteCase{"RegularFile", [](auto&, auto& path) { WriteBytes(path, {'o', 'l', 'd'}); },
+                  true},
+        WriteCase{"HardLink",
+                  [](auto& dir, auto& path) { fs::create_hard_link(dir / "precious", path); },
+                  true},
+        WriteCase{"SymbolicLink",
+                  [](auto& dir, auto& path) { fs::create_symlink(dir / "precious", path); }, true},
+        WriteCase{"DanglingLink",
+                  [](auto& dir, auto& path) { fs::create_symlink(dir / "created", path); }, true},
+        WriteCase{"NamedPipe",  // an open would wait for a reader
+                  [](auto&, auto& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, true},
+        WriteCase{"Folder",
+                  [](auto&, auto& path) {
+                    fs::create_directory(path);
+                    WriteBytes(path / "kept", {'k'});
+                  },
+                  false}),
+    [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST(WriteRegularFile, FailsInAFolderThatIsNotThere) {
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const fs::path path = fs::path(scratch.path().toStdString()) / "gone" / "pvlomrd.zip";
+  EXPECT_FALSE(platform::WriteRegularFile(path.string(), {'m'}));
+  EXPECT_FALSE(fs::exists(path.parent_path()));
+}
+
+// Only a regular file itself is removed: a link there, and the file behind it, stay.
+TEST(RemoveRegularFile, RemovesNothingButARegularFile) {
   QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
   const fs::path dir = scratch.path().toStdString();
@@ -106,30 +190,17 @@ TEST(WriteRegularFile, NeverWritesThroughALinkOrIntoWhatIsNoRegularFile) {
 
   const fs::path linked = dir / "linked";
   fs::create_symlink(dir / "precious", linked);
-  EXPECT_FALSE(platform::WriteRegularFile(linked.string(), {}));
-  EXPECT_EQ(ReadBytes(dir / "precious"), data);
   EXPECT_FALSE(platform::RemoveRegularFile(linked.string()));
   EXPECT_TRUE(fs::is_symlink(linked));
   EXPECT_EQ(ReadBytes(dir / "precious"), data);
 
-  const fs::path dangling = dir / "dangling";
-  fs::create_symlink(dir / "created", dangling);
-  EXPECT_FALSE(platform::WriteRegularFile(dangling.string(), {}));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "created")));
-
   const fs::path pipe = dir / "pipe";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  EXPECT_FALSE(platform::WriteRegularFile(pipe.string(), {}));  // would wait for a reader
   EXPECT_FALSE(platform::RemoveRegularFile(pipe.string()));
   EXPECT_TRUE(fs::is_fifo(pipe));
 
-  const fs::path file = dir / "file";
-  ASSERT_TRUE(platform::WriteRegularFile(file.string(), data));
-  EXPECT_EQ(ReadBytes(file), data);
-  ASSERT_TRUE(platform::WriteRegularFile(file.string(), {}));
-  EXPECT_EQ(fs::file_size(file), 0u);
-  EXPECT_TRUE(platform::RemoveRegularFile(file.string()));
-  EXPECT_FALSE(fs::exists(file));
+  EXPECT_TRUE(platform::RemoveRegularFile((dir / "precious").string()));
+  EXPECT_FALSE(fs::exists(dir / "precious"));
 }
 
 }  // namespace
