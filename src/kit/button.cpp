@@ -68,6 +68,19 @@ void PaintButtonFace(QPainter& painter, const QRectF& r, bool hovered, bool pres
   painter.restore();
 }
 
+const QImage& ProgramButtonPicture() {
+  // Only the UI thread makes buttons. A program folder of its own (as tests set) reads its own.
+  static Text* const read_from = new Text;
+  static QImage* const picture = new QImage;
+  const Text path = platform::ProgramFolder() + "/Imgs/00111[23x23x8BPP].png";
+  if (*read_from != path) {
+    *read_from = path;
+    const auto bytes = platform::ReadRegularFile(path);
+    *picture = bytes ? ImageOf(KitImageFromBytes(*bytes)) : QImage();
+  }
+  return *picture;
+}
+
 void ButtonControl::Paint(QPainter& painter) {
   const QRectF r(0, 0, rect.width, rect.height);
   const bool down = pressed && hovered;
@@ -99,11 +112,7 @@ int KitButton::Create(Handle parent, const KitRect& rect, const WideText& captio
     button->text = kit::ToQString(caption);
     button->image = kit::ImageOf(image);
     button->button_style = button_style.value_or(0);
-    // Every button reads the program folder's button picture (its look is not used).
-    if (auto bytes =
-            platform::ReadRegularFile(platform::ProgramFolder() + "/Imgs/00111[23x23x8BPP].png")) {
-      button->adornment = kit::ImageOf(KitImageFromBytes(*bytes));
-    }
+    button->adornment = kit::ProgramButtonPicture();
     result = kit::Attach(*this, button, parent, rect, style, visible, disabled);
   });
   return result;
