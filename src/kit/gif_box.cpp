@@ -1,7 +1,5 @@
 #include "kit/internal/gif_box.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QPainter>
 
 #include "kit/controls.h"
@@ -19,31 +17,28 @@ constexpr int kMaximumFrames = 2000;
 std::vector<int> FrameDelays(const QByteArray& bytes) {
   std::vector<int> delays_ms;
   if (bytes.isEmpty()) return delays_ms;
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
+  platform::PictureFrames frames(bytes);
   while (static_cast<int>(delays_ms.size()) < kMaximumFrames) {
-    if (reader.read().isNull()) break;
-    const int delay = reader.nextImageDelay();
+    if (frames.Next().isNull()) {
+      // A frame beyond the size limit makes the whole animation missing, not a shorter one.
+      if (frames.BeyondTheLimit()) delays_ms.clear();
+      break;
+    }
+    const int delay = frames.Delay();
     delays_ms.push_back(delay <= 0 ? kDefaultDelayMs : std::max(delay, kMinimumDelayMs));
-    if (!reader.supportsAnimation() || !reader.canRead()) break;
+    if (!frames.MoreMayFollow()) break;
   }
   return delays_ms;
 }
 
 const QImage& GifBoxControl::FrameImage() {
   if (delays_ms.empty() || decoded_ == frame) return current_;
-  if (!reader_ || decoded_ > frame) {
-    reader_.reset();
-    buffer_.close();
-    buffer_.setData(bytes);
-    buffer_.open(QIODevice::ReadOnly);
-    reader_ = std::make_unique<QImageReader>(&buffer_);
+  if (!frames_ || decoded_ > frame) {
+    frames_ = std::make_unique<platform::PictureFrames>(bytes);
     decoded_ = -1;
   }
   while (decoded_ < frame) {
-    QImage image = reader_->read();
+    QImage image = frames_->Next();
     if (image.isNull()) break;
     current_ = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ++decoded_;
@@ -67,7 +62,7 @@ void GifBoxControl::Paint(QPainter& painter) {
 
 void GifBoxControl::Reset() {
   timer_.Stop();
-  reader_.reset();
+  frames_.reset();
   current_ = QImage();
   decoded_ = -1;
 }

@@ -6,13 +6,10 @@
 #include <mutex>
 
 #include "kit/internal/kit_internal.h"
+#include "platform/picture_decoding.h"
 
 QImage EncodedPicture::Decode() const {
-  QByteArray raw = bytes;  // QBuffer wants a mutable array; this shares, not copies
-  QBuffer buffer(&raw);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  QImage image = reader.read();  // the first frame of an animation
+  QImage image = platform::DecodePicture(bytes);  // the first frame of an animation
   if (image.isNull()) return {};
   image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (width > 0 && height > 0 && (image.width() != width || image.height() != height)) {

@@ -11,6 +11,10 @@ namespace platform {
 // The one size limit on what the program reads: no picture or data file it uses comes close.
 inline constexpr std::size_t kReadLimitBytes = std::size_t{64} << 20;
 
+// The one size limit on a decoded picture, in pixels each way (platform/picture_decoding.h):
+// a small file may declare a huge picture, and no picture the program uses comes close.
+inline constexpr int kPictureSideLimit = 4096;
+
 // The contents of a regular file, or of a link that ends in one, of at most kReadLimitBytes.
 // Anything else reads as missing (nullopt): no file, a folder, a pipe, a device, a socket, a
 // larger file, a file that yields more than the size it reports, a read error. Never blocks on

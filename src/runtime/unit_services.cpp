@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/handles.h"
+#include "platform/picture_decoding.h"
 #include "platform/threads.h"
 #include "runtime/internal/runtime_internal.h"
 #include "runtime/internal/unit_widgets.h"
@@ -104,7 +105,8 @@ void RemoveFontFromMemory(Handle font) {
 
 Picture Picture::Decode(const Bytes& bytes) {
   if (bytes.empty()) return {};
-  QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
+  const QImage image = platform::DecodePicture(QByteArray::fromRawData(
+      reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
   if (image.isNull()) return {};
   auto data = std::make_shared<Data>();
   data->image = image.convertToFormat(QImage::Format_RGB32);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/handles.h"
+#include "platform/picture_decoding.h"
 #include "platform/window_system.h"
 #include "platform/qt_text.h"
 #include "platform/stand_in_widths.h"
@@ -94,7 +95,8 @@ QFont MakeFont(const Text& face, int height, int weight) {
 
 QImage DecodeImage(const EmbeddedBytes& bytes) {
   if (!bytes.data || bytes.size == 0) return {};
-  return QImage::fromData(bytes.data, static_cast<int>(bytes.size));
+  return platform::DecodePicture(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data),
+                                                         static_cast<qsizetype>(bytes.size)));
 }
 
 // ---- the form ----

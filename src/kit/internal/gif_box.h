@@ -1,11 +1,11 @@
 #pragma once
-#include <QBuffer>
 #include <QByteArray>
-#include <QImageReader>
+#include <QImage>
 #include <memory>
 #include <vector>
 
 #include "kit/internal/control_impl.h"
+#include "platform/picture_decoding.h"
 
 namespace kit {
 
@@ -26,14 +26,13 @@ class GifBoxControl : public Control {
   bool Playing() const { return timer_.Active(); }
   int FrameCount() const { return static_cast<int>(delays_ms.size()); }
   // The current frame, decoded on demand (frames build on the ones before them, so the reader
-  // goes on from the last decoded frame and starts over after the last).
+  // go on from the last decoded frame and starts over after the last).
   const QImage& FrameImage();
 
  private:
   void Next();
   ClockTimer timer_;
-  QBuffer buffer_;
-  std::unique_ptr<QImageReader> reader_;
+  std::unique_ptr<platform::PictureFrames> frames_;
   QImage current_;
   int decoded_ = -1;  // the frame current_ holds
 };

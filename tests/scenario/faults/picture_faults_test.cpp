@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QBuffer>
+#include <QImage>
+
 #include <fstream>
 #include <random>
 #include <vector>
 
 #include "faults_test_support.h"
+#include "platform/files.h"
 
 using namespace faults_test;
 
@@ -18,9 +22,21 @@ enum class Damage {
   TruncatedToHalf,
   RandomBytes,
   FoldersMissing,
-  NamedPipes,     // an open waits for a writer that never comes
-  LinksToADevice  // reads without end
+  NamedPipes,      // an open waits for a writer that never comes
+  LinksToADevice,  // reads without end
+  LinksToAFileOfNoSizeThatReadsOn,
+  BeyondTheSizeLimit  // each a small file of a picture wider than any the program decodes
 };
+
+QByteArray PictureBeyondTheSizeLimit() {
+  QImage image(platform::kPictureSideLimit + 1, 1, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  QByteArray raw;
+  QBuffer buffer(&raw);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return raw;
+}
 
 struct PictureCase {
   const char* name;
@@ -63,6 +79,16 @@ void DamagePictures(const fs::path& program, Damage damage) {
           fs::remove(file);
           fs::create_symlink("/dev/zero", file);
           break;
+        case Damage::LinksToAFileOfNoSizeThatReadsOn:
+          fs::remove(file);
+          fs::create_symlink("/proc/self/pagemap", file);
+          break;
+        case Damage::BeyondTheSizeLimit: {
+          static const QByteArray picture = PictureBeyondTheSizeLimit();
+          std::ofstream(file, std::ios::binary | std::ios::trunc)
+              .write(picture.constData(), picture.size());
+          break;
+        }
         case Damage::FoldersMissing:
           break;
       }
@@ -113,7 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureCase{"RandomBytes", Damage::RandomBytes},
                     PictureCase{"FoldersMissing", Damage::FoldersMissing},
                     PictureCase{"NamedPipes", Damage::NamedPipes},
-                    PictureCase{"LinksToADevice", Damage::LinksToADevice}),
+                    PictureCase{"LinksToADevice", Damage::LinksToADevice},
+                    PictureCase{"LinksToAFileOfNoSizeThatReadsOn",
+                                Damage::LinksToAFileOfNoSizeThatReadsOn},
+                    PictureCase{"BeyondTheSizeLimit", Damage::BeyondTheSizeLimit}),
     [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "kit/internal/gif_box.h"
 #include "kit/internal/window_impl.h"
 #include "kit_test_support.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -425,6 +426,21 @@ TEST(KitGifBox, FramesStepOnTheClockOnlyWhileShown) {
   // A second Create of the live box is refused and changes nothing.
   EXPECT_EQ(box.Create(f.window.GetId(), KitMakeRect(0, 0, 10, 10), gif), 0);
   EXPECT_EQ(kit_testing::Inspect(box.GetId())->rect.width, 400);
+}
+
+// The loading animation with its screen declared one pixel wider than any picture the program
+// decodes: no frame of it is decoded and the box shows nothing.
+TEST(KitGifBox, AnimationBeyondTheSizeLimitHasNoFrames) {
+  Bytes gif = ReadAsset("image/Loding.gif");
+  ASSERT_GT(gif.size(), 8u);
+  const int width = platform::kPictureSideLimit + 1;
+  gif[6] = static_cast<std::uint8_t>(width & 0xFF);  // the logical screen's width
+  gif[7] = static_cast<std::uint8_t>(width >> 8);
+  Fixture f;
+  KitGifBox box;
+  ASSERT_EQ(box.Create(f.window.GetId(), KitMakeRect(150, 45, 400, 250), gif), 1);
+  EXPECT_EQ(kit::LiveAs<kit::GifBoxControl>(box)->FrameCount(), 0);
+  EXPECT_EQ(kit_testing::ActiveTimerCount(), 0);
 }
 
 }  // namespace
