@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/canberra_library.h"
+#include "platform/thread_start.h"
 
 namespace platform {
 namespace {
@@ -34,8 +35,13 @@ struct BeepPlayer {
     std::lock_guard lock(mutex);
     queue.push_back(type);
     if (!running) {
+      std::thread player = TryStartThread([this] { Run(); });
+      if (!player.joinable()) {
+        queue.clear();  // no thread to play it: the beep is skipped, a later one tries again
+        return;
+      }
       running = true;
-      std::thread([this] { Run(); }).detach();
+      player.detach();
     }
     pending.notify_one();
   }

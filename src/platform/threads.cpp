@@ -9,6 +9,7 @@
 #include "platform/handles.h"
 #include "platform/scheduler.h"
 #include "platform/thread_activity.h"
+#include "platform/thread_start.h"
 
 namespace platform {
 namespace detail {
@@ -154,7 +155,7 @@ Handle StartThread(std::function<void()> routine) {
     std::lock_guard lock(s.mutex);
     observer->ThreadStarted(handle);
   }
-  std::thread([&s, handle, routine = std::move(routine)] {
+  std::thread thread = TryStartThread([&s, handle, routine = std::move(routine)] {
     detail::current_thread = handle;
     routine();
     detail::current_thread = 0;
@@ -162,7 +163,16 @@ Handle StartThread(std::function<void()> routine) {
       std::lock_guard lock(s.mutex);
       observer->ThreadFinished(handle);
     }
-  }).detach();
+  });
+  if (!thread.joinable()) {
+    // The routine never runs: the thread is over as soon as it was asked for.
+    if (ThreadActivityObserver* observer = detail::ActivityObserver()) {
+      std::lock_guard lock(s.mutex);
+      observer->ThreadFinished(handle);
+    }
+    return 0;
+  }
+  thread.detach();
   return handle;
 }
 

@@ -30,6 +30,7 @@ void PostToUi(std::function<void()> call);
 
 // Starts a worker thread known to the clock (a manual clock waits for it to settle).
 // The returned handle is released with ReleaseThreadHandle; the thread is never joined.
+// 0 when the system refused the thread: the routine does not run.
 Handle StartThread(std::function<void()> routine);
 void ReleaseThreadHandle(Handle thread);
 

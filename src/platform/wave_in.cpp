@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/thread_start.h"
 #include "platform/wave_in_device.h"
 #include "platform/wave_in_pulse.h"
 
@@ -94,8 +95,10 @@ class Session final : public WaveInSink {
     device_ = std::move(device);
   }
 
-  void StartThread(std::shared_ptr<Session> self) {
-    thread_ = std::thread(&Session::Run, std::move(self));
+  // False when the system refused the thread.
+  bool StartThread(std::shared_ptr<Session> self) {
+    thread_ = TryStartThread([self = std::move(self)] { Run(self); });
+    return thread_.joinable();
   }
 
   void SendOpen() {
@@ -300,13 +303,15 @@ int WaveInOpen(WaveInHandle* device, std::uint32_t device_id, const WaveFormatRe
   auto session = std::make_shared<Session>(handle, callback, instance);
   auto stream = system->OpenStream(*format, *session);
   if (!stream) return WaveInNoDriver;
+  // Without its callback thread the device is as unavailable as one that does not open; the
+  // stream closes as it goes out of scope.
+  if (!session->StartThread(session)) return WaveInNoDriver;
   session->AttachStream(std::move(stream), std::move(system));
   *device = handle;
   {
     std::lock_guard lock(registry_mutex);
     sessions.emplace(handle, session);
   }
-  session->StartThread(session);
   session->SendOpen();
   return WaveInOk;
 }

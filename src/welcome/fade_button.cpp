@@ -18,6 +18,7 @@ void StartAnimation(FadeButton& button, int position) {
   button.SetAnimating(1);
   ReleaseThreadHandle(button.Thread());
   button.SetThread(StartThread(&FadeButtonAnimateThread, position));
+  if (button.Thread() == 0) button.SetAnimating(0);  // no fade: paints draw the state as it is
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/thread_start.h"
 #include "platform/wave_in_device.h"
 #include "testing/wave_in_fake.h"
 #include "wave_in_recorder.h"
@@ -54,6 +55,24 @@ class WaveInTest : public ::testing::Test {
   Bytes first_ = Bytes(512), second_ = Bytes(512);
   WaveHeaderRecord a_, b_;
 };
+
+// Without a callback thread there is no device: the open fails as an unopenable input does,
+// nothing is left open, and the next open, with threads to be had, works.
+TEST_F(WaveInTest, OpenWithoutACallbackThreadFailsAsAnUnavailableDevice) {
+  RefuseThreadStarts(true);
+  WaveInHandle device = 0;
+  EXPECT_EQ(WaveInOpen(&device, kWaveMapper, &kCaptureFormat, &WaveInRecorder::Callback,
+                       recorder_.Instance(), kCallbackFunction),
+            WaveInNoDriver);
+  RefuseThreadStarts(false);
+  EXPECT_EQ(device, 0u);
+  EXPECT_FALSE(fake_->StreamOpen());
+  EXPECT_TRUE(recorder_.Events().empty());
+  Open();
+  ASSERT_TRUE(WaitForWaveInCallbacks());
+  ASSERT_EQ(recorder_.Events().size(), 1u);
+  EXPECT_EQ(recorder_.Events()[0].message, kWaveInOpenMessage);
+}
 
 TEST_F(WaveInTest, FillsQueuedBuffersInOrderOnTheCallbackThread) {
   Open();
