@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QBuffer>
 #include <QImage>
 
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include "faults_test_support.h"
 #include "platform/files.h"
+#include "support/encoded_picture.h"
 
 using namespace faults_test;
 
@@ -31,11 +31,7 @@ enum class Damage {
 QByteArray PictureBeyondTheSizeLimit() {
   QImage image(platform::kPictureSideLimit + 1, 1, QImage::Format_RGB32);
   image.fill(Qt::darkCyan);
-  QByteArray raw;
-  QBuffer buffer(&raw);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return raw;
+  return EncodedPng(image);
 }
 
 struct PictureCase {

@@ -19,6 +19,7 @@
 #include "testing/manual_clock.h"
 #include "platform/handles.h"
 #include "resources/embedded_files.h"
+#include "support/encoded_picture.h"
 
 namespace kit_test {
 
@@ -91,10 +92,7 @@ struct Fixture {
 
 // `image` as the bytes of a PNG file, as a picture reaches the toolkit.
 inline Bytes PngBytes(const QImage& image) {
-  QByteArray raw;
-  QBuffer buffer(&raw);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
+  const QByteArray raw = EncodedPng(image);
   return Bytes(raw.begin(), raw.end());
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/encoded_picture.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
@@ -23,11 +24,7 @@ constexpr int kLimit = platform::kPictureSideLimit;
 QByteArray Png(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(Qt::darkCyan);
-  QByteArray raw;
-  QBuffer buffer(&raw);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return raw;
+  return EncodedPng(image);
 }
 
 void PutLe16(QByteArray& out, int value) {
