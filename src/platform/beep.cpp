@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/alsa_library.h"
 #include "platform/canberra_library.h"
 #include "platform/thread_start.h"
 
@@ -59,6 +60,7 @@ struct BeepPlayer {
         queue.pop_front();
       }
       if (usable && !context) {
+        SilenceAlsaErrors();
         canberra = LoadCanberraLibrary();
         usable = canberra != nullptr && canberra->context_create(&context) == CA_SUCCESS;
         if (usable) {

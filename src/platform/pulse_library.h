@@ -5,23 +5,41 @@
 
 namespace platform {
 
-#define TAMBLIX_PULSE_FUNCTIONS(X)                                                          \
-  X(context_connect) X(context_disconnect) X(context_get_source_info_list)                  \
-  X(context_get_state) X(context_new) X(context_rttime_new) X(context_set_state_callback)   \
-  X(context_unref) X(operation_cancel) X(operation_unref) X(rtclock_now)                    \
-  X(sample_spec_valid) X(stream_connect_record) X(stream_cork) X(stream_disconnect)         \
-  X(stream_drop) X(stream_flush) X(stream_get_state) X(stream_new) X(stream_peek)           \
-  X(stream_readable_size) X(stream_set_read_callback) X(stream_set_state_callback)          \
-  X(stream_unref) X(threaded_mainloop_free) X(threaded_mainloop_get_api)                    \
-  X(threaded_mainloop_lock) X(threaded_mainloop_new) X(threaded_mainloop_signal)            \
-  X(threaded_mainloop_start) X(threaded_mainloop_stop) X(threaded_mainloop_unlock)          \
-  X(threaded_mainloop_wait)
-
 // Each member is the library's pa_<name>.
 struct PulseLibrary {
-#define TAMBLIX_PULSE_MEMBER(name) decltype(&::pa_##name) name = nullptr;
-  TAMBLIX_PULSE_FUNCTIONS(TAMBLIX_PULSE_MEMBER)
-#undef TAMBLIX_PULSE_MEMBER
+  decltype(&::pa_context_connect) context_connect = nullptr;
+  decltype(&::pa_context_disconnect) context_disconnect = nullptr;
+  decltype(&::pa_context_get_source_info_list) context_get_source_info_list = nullptr;
+  decltype(&::pa_context_get_state) context_get_state = nullptr;
+  decltype(&::pa_context_new) context_new = nullptr;
+  decltype(&::pa_context_rttime_new) context_rttime_new = nullptr;
+  decltype(&::pa_context_set_state_callback) context_set_state_callback = nullptr;
+  decltype(&::pa_context_unref) context_unref = nullptr;
+  decltype(&::pa_operation_cancel) operation_cancel = nullptr;
+  decltype(&::pa_operation_unref) operation_unref = nullptr;
+  decltype(&::pa_rtclock_now) rtclock_now = nullptr;
+  decltype(&::pa_sample_spec_valid) sample_spec_valid = nullptr;
+  decltype(&::pa_stream_connect_record) stream_connect_record = nullptr;
+  decltype(&::pa_stream_cork) stream_cork = nullptr;
+  decltype(&::pa_stream_disconnect) stream_disconnect = nullptr;
+  decltype(&::pa_stream_drop) stream_drop = nullptr;
+  decltype(&::pa_stream_flush) stream_flush = nullptr;
+  decltype(&::pa_stream_get_state) stream_get_state = nullptr;
+  decltype(&::pa_stream_new) stream_new = nullptr;
+  decltype(&::pa_stream_peek) stream_peek = nullptr;
+  decltype(&::pa_stream_readable_size) stream_readable_size = nullptr;
+  decltype(&::pa_stream_set_read_callback) stream_set_read_callback = nullptr;
+  decltype(&::pa_stream_set_state_callback) stream_set_state_callback = nullptr;
+  decltype(&::pa_stream_unref) stream_unref = nullptr;
+  decltype(&::pa_threaded_mainloop_free) threaded_mainloop_free = nullptr;
+  decltype(&::pa_threaded_mainloop_get_api) threaded_mainloop_get_api = nullptr;
+  decltype(&::pa_threaded_mainloop_lock) threaded_mainloop_lock = nullptr;
+  decltype(&::pa_threaded_mainloop_new) threaded_mainloop_new = nullptr;
+  decltype(&::pa_threaded_mainloop_signal) threaded_mainloop_signal = nullptr;
+  decltype(&::pa_threaded_mainloop_start) threaded_mainloop_start = nullptr;
+  decltype(&::pa_threaded_mainloop_stop) threaded_mainloop_stop = nullptr;
+  decltype(&::pa_threaded_mainloop_unlock) threaded_mainloop_unlock = nullptr;
+  decltype(&::pa_threaded_mainloop_wait) threaded_mainloop_wait = nullptr;
 };
 
 // Opens the library on the first call, from any thread; null when it is missing or
