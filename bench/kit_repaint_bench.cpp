@@ -3,6 +3,9 @@
 //    kind, repainted whole into its ARGB image.
 //  - BM_PlainFill: the same image filled with one colour, the floor a repaint is measured against.
 //  - BM_ButtonHoverRepaint: one button's rectangle repainted, as a hover does.
+//  - BM_BorderResizeStep: one step of a border drag: the window 2 pixels larger or smaller and
+//    repainted whole, its body made again; `decodes_per_10` counts the steps that had to decode
+//    the background picture again.
 //  - BM_IdleWindowCpu: CPU time (getrusage) the process spends over 10 s of real time while the
 //    window is shown and nothing animates; an idle window should cost none.
 #include <benchmark/benchmark.h>
@@ -14,6 +17,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -139,6 +143,21 @@ void BM_ButtonHoverRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ButtonHoverRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_BorderResizeStep(benchmark::State& state) {
+  Scene scene;
+  auto live = scene.Live();
+  live->Render();
+  int step = 0, decodes = 0;
+  for (auto _ : state) {
+    ++step;
+    if (live->background.image.isNull()) ++decodes;  // this step's body decodes it again
+    scene.form->resize(720 + 2 * (step % 2), 480 + 2 * (step % 2));
+    benchmark::DoNotOptimize(live->Render().constBits());
+  }
+  state.counters["decodes_per_10"] = 10.0 * decodes / std::max(step, 1);
+}
+BENCHMARK(BM_BorderResizeStep)->Unit(benchmark::kMillisecond);
 
 double CpuSeconds() {
   rusage usage{};
