@@ -124,6 +124,25 @@ std::optional<std::uint8_t> StartDamage(xcb_connection_t* c) {
   return ext->first_event;
 }
 
+// A connection to the display with DAMAGE started, its first event code in `damage_event`;
+// nullptr, having said why, when either is missing.
+xcb_connection_t* ConnectForDamage(std::uint8_t* damage_event) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) {
+    std::fprintf(stderr, "cannot open the display\n");
+    xcb_disconnect(c);
+    return nullptr;
+  }
+  const auto first_event = StartDamage(c);
+  if (!first_event) {
+    std::fprintf(stderr, "the X server has no DAMAGE extension\n");
+    xcb_disconnect(c);
+    return nullptr;
+  }
+  *damage_event = *first_event;
+  return c;
+}
+
 void WatchDrawing(xcb_connection_t* c, xcb_window_t window) {
   DamageCreateRequest request{};
   request.damage = xcb_generate_id(c);
@@ -195,17 +214,10 @@ void PrintJson(const char* status, double map_ms, double damage_ms, double frame
 }
 
 int Launch(int width, int height, int timeout_ms, char** command) {
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    std::fprintf(stderr, "cannot open the display\n");
-    return 2;
-  }
+  std::uint8_t damage_event = 0;
+  xcb_connection_t* c = ConnectForDamage(&damage_event);
+  if (c == nullptr) return 2;
   fcntl(xcb_get_file_descriptor(c), F_SETFD, FD_CLOEXEC);
-  const auto damage_event = StartDamage(c);
-  if (!damage_event) {
-    std::fprintf(stderr, "the X server has no DAMAGE extension\n");
-    return 2;
-  }
   xcb_screen_t* screen = FirstScreen(c);
   const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
@@ -269,7 +281,7 @@ int Launch(int width, int height, int timeout_ms, char** command) {
           frame_ms = at;
         }
       }
-    } else if (type == *damage_event) {
+    } else if (type == damage_event) {
       auto* e = reinterpret_cast<DamageNotifyEvent*>(event);
       if (e->geometry_width == width && e->geometry_height == height) {
         if (damage_ms < 0 && targets.count(e->drawable) != 0) damage_ms = at;
@@ -375,16 +387,9 @@ int List() {
 }
 
 int Watch(int width, int height, double seconds) {
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    std::fprintf(stderr, "cannot open the display\n");
-    return 2;
-  }
-  const auto damage_event = StartDamage(c);
-  if (!damage_event) {
-    std::fprintf(stderr, "the X server has no DAMAGE extension\n");
-    return 2;
-  }
+  std::uint8_t damage_event = 0;
+  xcb_connection_t* c = ConnectForDamage(&damage_event);
+  if (c == nullptr) return 2;
   xcb_screen_t* screen = FirstScreen(c);
   std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
       xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr), &std::free);
@@ -421,7 +426,7 @@ int Watch(int width, int height, double seconds) {
       poll(&p, 1, static_cast<int>(remaining) + 1);
       continue;
     }
-    if ((event->response_type & 0x7F) == *damage_event) {
+    if ((event->response_type & 0x7F) == damage_event) {
       auto* e = reinterpret_cast<DamageNotifyEvent*>(event);
       ++events;
       pixels += static_cast<long long>(e->area_width) * e->area_height;
@@ -441,16 +446,9 @@ int Watch(int width, int height, double seconds) {
 }
 
 int Trace(int width, int height, double seconds) {
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    std::fprintf(stderr, "cannot open the display\n");
-    return 2;
-  }
-  const auto damage_event = StartDamage(c);
-  if (!damage_event) {
-    std::fprintf(stderr, "the X server has no DAMAGE extension\n");
-    return 2;
-  }
+  std::uint8_t damage_event = 0;
+  xcb_connection_t* c = ConnectForDamage(&damage_event);
+  if (c == nullptr) return 2;
   xcb_screen_t* screen = FirstScreen(c);
   const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
@@ -487,7 +485,7 @@ int Trace(int width, int height, double seconds) {
       if (e->window == target) {
         std::printf("%.2f configure %d %d %u %u\n", now - mapped, e->x, e->y, e->width, e->height);
       }
-    } else if (type == *damage_event && mapped >= 0) {
+    } else if (type == damage_event && mapped >= 0) {
       auto* e = reinterpret_cast<DamageNotifyEvent*>(event);
       if (e->drawable == target) {
         std::printf("%.2f damage %d %d %u %u\n", now - mapped, e->area_x, e->area_y,
