@@ -3,6 +3,9 @@
 //    kind, repainted whole into its ARGB image.
 //  - BM_PlainFill: the same image filled with one colour, the floor a repaint is measured against.
 //  - BM_ButtonHoverRepaint: one button's rectangle repainted, as a hover does.
+//  - BM_BorderResizeDrag: a border drag of 10 steps, each 2 pixels larger and repainted whole,
+//    its body made again, from a window that holds its background's file bytes only (as an idle
+//    one does); `decodes_per_drag` counts the steps that had to decode the picture.
 //  - BM_IdleWindowCpu: CPU time (getrusage) the process spends over 10 s of real time while the
 //    window is shown and nothing animates; an idle window should cost none.
 #include <benchmark/benchmark.h>
@@ -14,6 +17,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -139,6 +143,26 @@ void BM_ButtonHoverRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ButtonHoverRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_BorderResizeDrag(benchmark::State& state) {
+  Scene scene;
+  auto live = scene.Live();
+  live->Render();
+  int decodes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    live->background.LetGoOfPicture();  // as an idle window holds it: the file's bytes only
+    state.ResumeTiming();
+    for (int step = 1; step <= 10; ++step) {
+      if (live->background.image.isNull()) ++decodes;  // this step's body decodes it again
+      scene.form->resize(720 + 2 * step, 480 + 2 * step);
+      benchmark::DoNotOptimize(live->Render().constBits());
+    }
+  }
+  state.counters["decodes_per_drag"] =
+      static_cast<double>(decodes) / std::max<benchmark::IterationCount>(state.iterations(), 1);
+}
+BENCHMARK(BM_BorderResizeDrag)->Unit(benchmark::kMillisecond);
 
 double CpuSeconds() {
   rusage usage{};

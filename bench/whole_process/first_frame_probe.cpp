@@ -22,6 +22,12 @@
 //     events, pixels covered (summed over events) and the bounding box of all of it. One JSON
 //     line; shows whether an animation repaints only what moves.
 //
+//   first_frame_probe trace --size WxH --seconds N
+//     Waits for a top-level window of WxH to be mapped, then for N seconds prints one line per
+//     drawing into it and per change of its geometry, in milliseconds from the map:
+//     "MS damage X Y W H" and "MS configure X Y W H". Shows when each step of an animation
+//     reached the screen.
+//
 // Only libxcb is used: the DAMAGE requests are sent raw, since the extension's client library
 // headers are not part of the build machine's packages.
 #include <xcb/xcb.h>
@@ -118,6 +124,25 @@ std::optional<std::uint8_t> StartDamage(xcb_connection_t* c) {
   return ext->first_event;
 }
 
+// A connection to the display with DAMAGE started, its first event code in `damage_event`;
+// nullptr, having said why, when either is missing.
+xcb_connection_t* ConnectForDamage(std::uint8_t* damage_event) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) {
+    std::fprintf(stderr, "cannot open the display\n");
+    xcb_disconnect(c);
+    return nullptr;
+  }
+  const auto first_event = StartDamage(c);
+  if (!first_event) {
+    std::fprintf(stderr, "the X server has no DAMAGE extension\n");
+    xcb_disconnect(c);
+    return nullptr;
+  }
+  *damage_event = *first_event;
+  return c;
+}
+
 void WatchDrawing(xcb_connection_t* c, xcb_window_t window) {
   DamageCreateRequest request{};
   request.damage = xcb_generate_id(c);
@@ -189,17 +214,10 @@ void PrintJson(const char* status, double map_ms, double damage_ms, double frame
 }
 
 int Launch(int width, int height, int timeout_ms, char** command) {
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    std::fprintf(stderr, "cannot open the display\n");
-    return 2;
-  }
+  std::uint8_t damage_event = 0;
+  xcb_connection_t* c = ConnectForDamage(&damage_event);
+  if (c == nullptr) return 2;
   fcntl(xcb_get_file_descriptor(c), F_SETFD, FD_CLOEXEC);
-  const auto damage_event = StartDamage(c);
-  if (!damage_event) {
-    std::fprintf(stderr, "the X server has no DAMAGE extension\n");
-    return 2;
-  }
   xcb_screen_t* screen = FirstScreen(c);
   const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
@@ -263,7 +281,7 @@ int Launch(int width, int height, int timeout_ms, char** command) {
           frame_ms = at;
         }
       }
-    } else if (type == *damage_event) {
+    } else if (type == damage_event) {
       auto* e = reinterpret_cast<DamageNotifyEvent*>(event);
       if (e->geometry_width == width && e->geometry_height == height) {
         if (damage_ms < 0 && targets.count(e->drawable) != 0) damage_ms = at;
@@ -369,16 +387,9 @@ int List() {
 }
 
 int Watch(int width, int height, double seconds) {
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    std::fprintf(stderr, "cannot open the display\n");
-    return 2;
-  }
-  const auto damage_event = StartDamage(c);
-  if (!damage_event) {
-    std::fprintf(stderr, "the X server has no DAMAGE extension\n");
-    return 2;
-  }
+  std::uint8_t damage_event = 0;
+  xcb_connection_t* c = ConnectForDamage(&damage_event);
+  if (c == nullptr) return 2;
   xcb_screen_t* screen = FirstScreen(c);
   std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
       xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr), &std::free);
@@ -415,7 +426,7 @@ int Watch(int width, int height, double seconds) {
       poll(&p, 1, static_cast<int>(remaining) + 1);
       continue;
     }
-    if ((event->response_type & 0x7F) == *damage_event) {
+    if ((event->response_type & 0x7F) == damage_event) {
       auto* e = reinterpret_cast<DamageNotifyEvent*>(event);
       ++events;
       pixels += static_cast<long long>(e->area_width) * e->area_height;
@@ -434,12 +445,67 @@ int Watch(int width, int height, double seconds) {
   return windows > 0 ? 0 : 1;
 }
 
+int Trace(int width, int height, double seconds) {
+  std::uint8_t damage_event = 0;
+  xcb_connection_t* c = ConnectForDamage(&damage_event);
+  if (c == nullptr) return 2;
+  xcb_screen_t* screen = FirstScreen(c);
+  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  xcb_window_t target = XCB_WINDOW_NONE;
+  double mapped = -1;
+  const int fd = xcb_get_file_descriptor(c);
+  for (;;) {
+    if (mapped >= 0 && NowMs() - mapped >= seconds * 1e3) break;
+    xcb_generic_event_t* event = xcb_poll_for_event(c);
+    if (event == nullptr) {
+      if (xcb_connection_has_error(c)) break;
+      pollfd p{fd, POLLIN, 0};
+      poll(&p, 1, 10);
+      continue;
+    }
+    const double now = NowMs();
+    const std::uint8_t type = event->response_type & 0x7F;
+    if (type == XCB_CREATE_NOTIFY && mapped < 0) {
+      auto* e = reinterpret_cast<xcb_create_notify_event_t*>(event);
+      if (e->parent == screen->root && e->width == width && e->height == height) {
+        target = e->window;
+        WatchDrawing(c, target);
+        xcb_flush(c);
+      }
+    } else if (type == XCB_MAP_NOTIFY && mapped < 0) {
+      auto* e = reinterpret_cast<xcb_map_notify_event_t*>(event);
+      if (e->window == target) {
+        mapped = now;
+        std::printf("0.00 map 0 0 %d %d\n", width, height);
+      }
+    } else if (type == XCB_CONFIGURE_NOTIFY && mapped >= 0) {
+      auto* e = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+      if (e->window == target) {
+        std::printf("%.2f configure %d %d %u %u\n", now - mapped, e->x, e->y, e->width, e->height);
+      }
+    } else if (type == damage_event && mapped >= 0) {
+      auto* e = reinterpret_cast<DamageNotifyEvent*>(event);
+      if (e->drawable == target) {
+        std::printf("%.2f damage %d %d %u %u\n", now - mapped, e->area_x, e->area_y,
+                    e->area_width, e->area_height);
+      }
+    }
+    std::free(event);
+  }
+  std::fflush(stdout);
+  xcb_disconnect(c);
+  return mapped >= 0 ? 0 : 1;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: first_frame_probe launch --size WxH [--timeout-ms N] -- PROGRAM [ARGS...]\n"
                "       first_frame_probe list\n"
                "       first_frame_probe wait-frame --size WxH --pid PID [--timeout-ms N]\n"
-               "       first_frame_probe watch --size WxH --seconds N\n");
+               "       first_frame_probe watch --size WxH --seconds N\n"
+               "       first_frame_probe trace --size WxH --seconds N\n");
   return 2;
 }
 
@@ -449,7 +515,9 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string mode = argv[1];
   if (mode == "list") return List();
-  if (mode != "launch" && mode != "watch" && mode != "wait-frame") return Usage();
+  if (mode != "launch" && mode != "watch" && mode != "wait-frame" && mode != "trace") {
+    return Usage();
+  }
   int width = 0;
   int height = 0;
   int timeout_ms = 30000;
@@ -476,6 +544,7 @@ int main(int argc, char** argv) {
   }
   if (width <= 0 || height <= 0) return Usage();
   if (mode == "watch") return seconds > 0 ? Watch(width, height, seconds) : Usage();
+  if (mode == "trace") return seconds > 0 ? Trace(width, height, seconds) : Usage();
   if (mode == "wait-frame") {
     return pid > 0 ? WaitFrame(width, height, static_cast<std::uint32_t>(pid), timeout_ms) : Usage();
   }

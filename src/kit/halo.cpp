@@ -75,18 +75,28 @@ quint64 OutlineHash(const QPainterPath& outline) {
   return hash;
 }
 
+// What a kept piece is looked up by: the outline's shape, where the glyph's origin falls within
+// its device pixel, and the scale.
+struct PieceKey {
+  quint64 outline = 0;
+  qreal fraction_x = 0, fraction_y = 0;
+  qreal scale = 0;
+  bool operator==(const PieceKey&) const = default;
+};
+
+size_t qHash(const PieceKey& key, size_t seed = 0) noexcept {
+  return qHashMulti(seed, key.outline, key.fraction_x, key.fraction_y, key.scale);
+}
+
 // The piece of `outline` with its origin at `device` (device pixels); kept by shape, position
 // within the pixel and scale, so a caption that changes draws only the glyphs it has not shown.
 Piece PieceFor(const QPainterPath& outline, QPointF device, qreal scale) {
-  static QCache<QString, Piece>* const cache = new QCache<QString, Piece>(1024 * 1024);
-  const QPointF fraction(device.x() - std::floor(device.x()), device.y() - std::floor(device.y()));
-  const QString key = QString::number(OutlineHash(outline), 16) + QLatin1Char('\x1f') +
-                      QString::number(fraction.x(), 'g', 17) + QLatin1Char(',') +
-                      QString::number(fraction.y(), 'g', 17) + QLatin1Char('\x1f') +
-                      QString::number(scale, 'g', 17);
+  static QCache<PieceKey, Piece>* const cache = new QCache<PieceKey, Piece>(1024 * 1024);
+  const PieceKey key{OutlineHash(outline), device.x() - std::floor(device.x()),
+                     device.y() - std::floor(device.y()), scale};
   if (const Piece* hit = cache->object(key)) return *hit;
-  Piece piece = DrawPiece(outline, fraction, scale);
-  // The pixels and about what the image, the key and the cache's node take besides.
+  Piece piece = DrawPiece(outline, QPointF(key.fraction_x, key.fraction_y), scale);
+  // The pixels and about what the image and the cache's node take besides.
   const qsizetype cost = piece.mask.sizeInBytes() + 256;
   if (cost <= cache->maxCost()) cache->insert(key, new Piece(piece), cost);
   return piece;

@@ -8,6 +8,10 @@ namespace {
 
 constexpr std::int64_t kBackgroundFadeUs = 320'000;
 constexpr std::int64_t kFrameUs = 16'000;
+// How long the decoded picture outlives the last body made from it. A border drag makes a body
+// at every step, tens of milliseconds apart: kept for this long it is decoded once per drag
+// instead of once per step, and an idle window holds only the file's bytes.
+constexpr std::int64_t kKeepDecodedUs = 1'000'000;
 
 // Steps a background cross-fade on the program clock until it lands.
 void StepBackgroundFade(const std::weak_ptr<Window>& weak) {
@@ -33,6 +37,14 @@ const QImage& Background::Picture() {
 
 void Background::LetGoOfPicture() {
   if (!encoded.bytes.isEmpty()) image = QImage();
+}
+
+void Window::LetGoOfBackgroundLater() {
+  if (background.image.isNull() || background.encoded.bytes.isEmpty()) return;
+  std::weak_ptr<Window> weak = weak_from_this();
+  background.let_go_timer.Start(kKeepDecodedUs, [weak] {
+    if (auto self = weak.lock()) self->background.LetGoOfPicture();
+  });
 }
 
 void Window::SetBackground(const KitImage& picture, bool fade) {

@@ -141,6 +141,7 @@ void Window::Destroyed(bool form_dying, bool call_hooks) {
   alive = false;
   animation.timer.Stop();
   background.timer.Stop();
+  background.let_go_timer.Stop();
   ClosePopupsOf(this);
   auto list = controls;
   for (const auto& control : list) ResetControl(*control);

@@ -216,7 +216,7 @@ void Window::PrepareBody() {
   // The body holds the scaled picture from now on; a cross-fade scales it again.
   if (background.old_image.isNull()) {
     background.scaled = QImage();
-    background.LetGoOfPicture();
+    LetGoOfBackgroundLater();
   }
 }
 

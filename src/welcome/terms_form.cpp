@@ -1,6 +1,7 @@
 #include "welcome/terms_form.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "platform/threads.h"
@@ -41,6 +42,11 @@ void MoveBy(UnitRef unit, Property property, int delta) {
   WriteProperty(unit, property, ReadProperty(unit, property) + delta);
 }
 
+// One step of an animation, its reads and writes in one call on the UI thread: the step wakes
+// that thread once and is drawn in one repaint, instead of a round trip per property and a
+// repaint between them, which made the steps late.
+void Step(const std::function<void()>& moves) { platform::RunOnUi(moves); }
+
 // The terms page, as the link unit was designed with it.
 const char* TermsAddress() {
   for (const auto& unit : TermsFormLayout().units) {
@@ -68,13 +74,17 @@ void SlideInTermsThread() {
   for (int i = 1; i <= kSlideSteps; ++i) {
     WaitMilliseconds(kSlideWait);
     const int d = std::min(i, 16);
-    for (UnitRef unit : kSliding) MoveBy(unit, Property::Left, -d);
+    Step([d] {
+      for (UnitRef unit : kSliding) MoveBy(unit, Property::Left, -d);
+    });
   }
-  for (UnitRef unit : {kSiteLine, kNotice, kAgreedBox, kAgreeBox}) {
-    WriteProperty(unit, Property::Left, 26);
-  }
-  WriteProperty(kTermsLink, Property::Left, 98);
-  WriteProperty(kAgreeText, Property::Left, 50);
+  Step([] {
+    for (UnitRef unit : {kSiteLine, kNotice, kAgreedBox, kAgreeBox}) {
+      WriteProperty(unit, Property::Left, 26);
+    }
+    WriteProperty(kTermsLink, Property::Left, 98);
+    WriteProperty(kAgreeText, Property::Left, 50);
+  });
 }
 
 void OnAgreeBoxChecked() {
@@ -86,16 +96,20 @@ void OnAgreeBoxChecked() {
 void OpenNextPanelThread() {
   for (int i = 1; i <= kPanelSteps; ++i) {
     WaitMilliseconds(kPanelWait);
-    MoveBy(kPanel, Property::Height, i + 5);
+    Step([i] { MoveBy(kPanel, Property::Height, i + 5); });
   }
   WriteProperty(kPanel, Property::Height, kPanelHeight);
   for (int i = 1; i <= kPanelSteps; ++i) {
     WaitMilliseconds(kPanelWait);
-    MoveBy(kWindow, Property::Height, i + 5);
-    MoveBy(kPanel, Property::Top, i + 5);
+    Step([i] {
+      MoveBy(kWindow, Property::Height, i + 5);
+      MoveBy(kPanel, Property::Top, i + 5);
+    });
   }
-  WriteProperty(kWindow, Property::Height, kOpenHeight);
-  WriteProperty(kPanel, Property::Top, kClosedHeight);
+  Step([] {
+    WriteProperty(kWindow, Property::Height, kOpenHeight);
+    WriteProperty(kPanel, Property::Top, kClosedHeight);
+  });
 }
 
 void OnAgreeBoxUnchecked() {
@@ -107,14 +121,16 @@ void OnAgreeBoxUnchecked() {
 void CloseNextPanelThread() {
   for (int i = 1; i <= kPanelSteps; ++i) {
     WaitMilliseconds(kPanelWait);
-    MoveBy(kWindow, Property::Height, -5 - i);
-    MoveBy(kPanel, Property::Top, -5 - i);
+    Step([i] {
+      MoveBy(kWindow, Property::Height, -5 - i);
+      MoveBy(kPanel, Property::Top, -5 - i);
+    });
   }
   // The panel's top stays where the steps left it; the next opening moves it back.
   WriteProperty(kWindow, Property::Height, kClosedHeight);
   for (int i = 1; i <= kPanelSteps; ++i) {
     WaitMilliseconds(kPanelWait);
-    MoveBy(kPanel, Property::Height, -5 - i);
+    Step([i] { MoveBy(kPanel, Property::Height, -5 - i); });
   }
   WriteProperty(kPanel, Property::Height, 0);
 }

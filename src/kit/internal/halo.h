@@ -1,6 +1,9 @@
 #pragma once
 // The soft outline drawn behind a caption in its second colour: the glyphs filled and stroked
 // with a round pen, blurred, and tinted.
+//
+// UI thread only: the finished halos and the glyph pieces they are made of are kept in caches
+// without a lock, as the painting that asks for them runs there.
 #include <QColor>
 #include <QFont>
 #include <QGlyphRun>

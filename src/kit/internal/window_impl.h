@@ -61,9 +61,9 @@ struct TitleBar {
 // The background picture, the one fading out while a new one fades in, and the window colour
 // that fills the window when there is no picture.
 struct Background {
-  // The picture decoded. Once the prepared body holds it, it is let go of when its file's bytes
-  // can make it again: only a new body (another size, shape or transparency, a cross-fade)
-  // needs it.
+  // The picture decoded. A while after the last body made from it, it is let go of when its
+  // file's bytes can make it again: only a new body (another size, shape or transparency, a
+  // cross-fade) needs it, and a border drag makes one at every step.
   QImage image;
   EncodedPicture encoded;     // the picture's file bytes; empty when it came as pixels
   std::int64_t serial = 0;    // which picture: a new one with every SetBackground
@@ -72,6 +72,7 @@ struct Background {
   qreal fade = 1.0;
   std::int64_t fade_start = 0;
   ClockTimer timer;
+  ClockTimer let_go_timer;  // lets go of the decoded picture once the window stays as it is
   QColor window_color;
   bool derive_theme = false;  // the theme colour is taken from each new picture
 
@@ -177,6 +178,8 @@ class Window : public std::enable_shared_from_this<Window> {
   // ---- background ----
   // A null picture leaves the background as it is.
   void SetBackground(const KitImage& picture, bool fade);
+  // A body was made from the decoded picture: it is let go of unless another body is made soon.
+  void LetGoOfBackgroundLater();
 
   // ---- title bar ----
   void LayOutTitleButtons();

@@ -5,7 +5,9 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "kit/internal/frame_lines.h"
 #include "kit/internal/window_impl.h"
@@ -163,8 +165,24 @@ TEST(KitPaint, BodyFollowsSizeShapeTransparencyAndPicture) {
   QImage image = FullRepaint(w);
   EXPECT_EQ(qAlpha(image.pixel(150, 100)), 255);
   EXPECT_LT(qAlpha(image.pixel(0, 0)), 255);  // a rounded corner
-  EXPECT_TRUE(kit::FindWindow(w)->background.image.isNull())
-      << "the decoded picture is let go of once the body holds it";
+  const auto live = kit::FindWindow(w);
+  Clock().Advance(1000);
+  EXPECT_TRUE(live->background.image.isNull())
+      << "the decoded picture is let go of once the window has stayed as it is";
+
+  // A border drag: a new body at every step, the picture decoded for the first one only.
+  std::vector<qint64> decoded;
+  for (int step = 1; step <= 10; ++step) {
+    form.widget()->resize(300 + 4 * step, 200 + 2 * step);
+    ASSERT_EQ(kit_testing::RenderWindow(w).size(), QSize(300 + 4 * step, 200 + 2 * step));
+    ASSERT_FALSE(live->background.image.isNull());
+    decoded.push_back(live->background.image.cacheKey());
+    Clock().Advance(30);
+  }
+  EXPECT_EQ(std::count(decoded.begin(), decoded.end(), decoded.front()), 10)
+      << "10 resizes, one decode";
+  Clock().Advance(1000);
+  EXPECT_TRUE(live->background.image.isNull()) << "let go of once the drag has ended";
 
   // Larger: the new area holds the picture, the corners move with the window; the picture
   // made again from its bytes is the one a window of that size draws from the start.

@@ -177,7 +177,7 @@ TEST(KitWindow, BackgroundSetsTheThemeAndCrossFades) {
   EXPECT_EQ(KitThemeColor() & 0xFF, 170u);
   EXPECT_GT(kit_testing::ActiveTimerCount(), 0);  // fading
   const QImage mid = kit_testing::RenderWindow(window.GetId());
-  Clock().Advance(1000);
+  Clock().Advance(2500);  // the fade, then the while the decoded picture is kept
   EXPECT_EQ(kit_testing::ActiveTimerCount(), 0);
   const QImage done = kit_testing::RenderWindow(window.GetId());
   EXPECT_EQ(done.pixelColor(360, 240).red(), 200);
