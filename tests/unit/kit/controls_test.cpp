@@ -470,6 +470,37 @@ TEST(KitEditBox, ScrollsOnlyAsFarAsTheCaretNeeds) {
   }
 }
 
+// A header with its icon shows whole in a column of 80 where five 12-pixel glyphs fit; a longer
+// one ends in an ellipsis instead of losing its last characters unseen.
+TEST(KitGridList, HeadersShowWholeOrEndInAnEllipsis) {
+  QImage icon(16, 16, QImage::Format_ARGB32);
+  icon.fill(QColor(200, 120, 40));
+  const Bytes icon_bytes = PngBytes(icon);
+  // The grid's header band as drawn with `header` in its only column.
+  auto header_band = [&](const char* header) {
+    Fixture f;
+    KitGridList grid;
+    grid.Create(f.window.GetId(), KitMakeRect(20, 100, 200, 120), KitMakeArgb(64, 255, 255, 255));
+    grid.AddColumn(MakeWideText(header), KitMakeTextStyle(0x1220), 80,
+                   KitImageFromBytes(icon_bytes));
+    return kit_testing::RenderWindow(f.window.GetId()).copy(20, 100, 80, 24);
+  };
+  struct Case {
+    const char* header;
+    const char* drawn_as;  // draws the same as this
+    const char* not_as;    // and not as this
+  } cases[] = {
+      {"古风类音源", "古风类音源", "古风类音"},
+      {"新世纪类音源", "新世纪类…", "新世纪类音"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    const QImage drawn = header_band(c.header);
+    EXPECT_EQ(drawn, header_band(c.drawn_as));
+    EXPECT_NE(drawn, header_band(c.not_as));
+  }
+}
+
 TEST(KitEditBox, MouseDragSelects) {
   Fixture f;
   KitEditBox edit;
