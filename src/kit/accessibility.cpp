@@ -6,9 +6,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
-#include <QMouseEvent>
-#include <QPointer>
 #include <map>
 
 #include "kit/internal/combo_box.h"
@@ -19,6 +16,7 @@
 #include "kit/internal/toggle_switch.h"
 #include "kit/internal/check_box.h"
 #include "kit/internal/window_impl.h"
+#include "platform/mouse_click.h"
 
 namespace kit {
 namespace {
@@ -92,23 +90,6 @@ QString NameBeside(const Control& control) {
     }
   }
   return best ? Spoken(best->text) : QString();
-}
-
-// A press, a release and the move before them, delivered to the widget like the mouse's own.
-void ClickAt(QWidget* widget, QPoint local) {
-  QPointer<QWidget> guard(widget);
-  const QPointF point(local);
-  const QPointF global = widget->mapToGlobal(point);
-  QMouseEvent move(QEvent::MouseMove, point, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(widget, &move);
-  if (!guard) return;
-  QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(widget, &press);
-  if (!guard) return;
-  QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QCoreApplication::sendEvent(widget, &release);
 }
 
 QAccessibleInterface* ChildAt(const std::vector<Node>& nodes, int x, int y) {
@@ -295,13 +276,14 @@ class NodeAccessible : public QAccessibleInterface, public QAccessibleActionInte
     if (control->kind == Kind::Menu) {
       auto& menu = static_cast<PopupMenuControl&>(*control);
       if (!menu.popup || !menu.popup->isVisible()) return;
-      if (const auto item = menu.popup->ItemRect(sub_)) ClickAt(menu.popup, item->center());
+      if (const auto item = menu.popup->ItemRect(sub_))
+        platform::ClickAt(menu.popup, item->center());
       return;
     }
     Window* window = control->window;
     if (!control->Shown() || !window || !window->surface) return;
     // The visible part's centre: a control on a page may be cut by the page.
-    ClickAt(window->surface, control->ClipRect().center());
+    platform::ClickAt(window->surface, control->ClipRect().center());
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -368,24 +350,12 @@ QAccessibleInterface* InterfaceOf(const Node& node) {
 
 // What a title-bar button does, as read aloud: the names of its pictures in the skin.
 QString TitleButtonName(int code) {
-  switch (code) {
-    case KitTitleClose:
-      return QStringLiteral("关闭");
-    case KitTitleMaximize:
-      return QStringLiteral("最大化");
-    case KitTitleRestore:
-      return QStringLiteral("还原");
-    case KitTitleMinimize:
-      return QStringLiteral("最小化");
-    case KitTitleMenu:
-      return QStringLiteral("菜单");
-    case KitTitleHelp:
-      return QStringLiteral("帮助");
-    case KitTitleSkin:
-      return QStringLiteral("皮肤");
-    default:
-      return {};
-  }
+  static const std::map<int, const char*> names = {
+      {KitTitleClose, "关闭"}, {KitTitleMaximize, "最大化"}, {KitTitleRestore, "还原"},
+      {KitTitleMinimize, "最小化"}, {KitTitleMenu, "菜单"}, {KitTitleHelp, "帮助"},
+      {KitTitleSkin, "皮肤"}};
+  const auto it = names.find(code);
+  return it == names.end() ? QString() : QString::fromUtf8(it->second);
 }
 
 // A title-bar button: drawn by the window itself, pressed like a click on it.
@@ -446,7 +416,7 @@ class TitleButtonAccessible : public QAccessibleInterface, public QAccessibleAct
   void doAction(const QString& name) override {
     const TitleBar::Button* button = Button();
     if (!button || name != pressAction()) return;
-    ClickAt(window_.lock()->surface, button->rect.center());
+    platform::ClickAt(window_.lock()->surface, button->rect.center());
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

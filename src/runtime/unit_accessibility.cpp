@@ -4,30 +4,14 @@
 // (or an alert, read with its texts).
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
-#include <QMouseEvent>
-#include <QPointer>
 #include <string_view>
 
+#include "platform/mouse_click.h"
 #include "platform/qt_text.h"
 #include "runtime/unit_widgets.h"
 
 namespace runtime::detail {
 namespace {
-
-// A press and a release at the unit's centre, delivered like the mouse's own.
-void ClickCentre(QWidget* widget) {
-  QPointer<QWidget> guard(widget);
-  const QPointF point = QRectF(widget->rect()).center();
-  const QPointF global = widget->mapToGlobal(point);
-  QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(widget, &press);
-  if (!guard) return;
-  QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QCoreApplication::sendEvent(widget, &release);
-}
 
 FormInstance* FormInstanceOf(const QWidget* unit) {
   const FormWidget* form_widget = FormOf(unit);
@@ -76,7 +60,7 @@ class ClickableUnitAccessible : public QAccessibleWidget {
   }
   void doAction(const QString& name) override {
     if (!actionNames().contains(name) || state().invisible) return;
-    ClickCentre(widget());
+    platform::ClickAt(widget(), widget()->rect().center());
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
@@ -195,12 +179,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 
 }  // namespace
 
-void InstallUnitAccessibility() {
-  static const bool installed = [] {
-    QAccessible::installFactory(&Factory);
-    return true;
-  }();
-  (void)installed;
-}
+// Qt installs a factory once however often it is asked to.
+void InstallUnitAccessibility() { QAccessible::installFactory(&Factory); }
 
 }  // namespace runtime::detail
