@@ -277,13 +277,13 @@ class NodeAccessible : public QAccessibleInterface, public QAccessibleActionInte
       auto& menu = static_cast<PopupMenuControl&>(*control);
       if (!menu.popup || !menu.popup->isVisible()) return;
       if (const auto item = menu.popup->ItemRect(sub_))
-        platform::ClickAt(menu.popup, item->center());
+        platform::PostClick(menu.popup, item->center());
       return;
     }
     Window* window = control->window;
     if (!control->Shown() || !window || !window->surface) return;
     // The visible part's centre: a control on a page may be cut by the page.
-    platform::ClickAt(window->surface, control->ClipRect().center());
+    platform::PostClick(window->surface, control->ClipRect().center());
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -416,7 +416,7 @@ class TitleButtonAccessible : public QAccessibleInterface, public QAccessibleAct
   void doAction(const QString& name) override {
     const TitleBar::Button* button = Button();
     if (!button || name != pressAction()) return;
-    platform::ClickAt(window_.lock()->surface, button->rect.center());
+    platform::PostClick(window_.lock()->surface, button->rect.center());
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

@@ -7,6 +7,8 @@
 
 namespace platform {
 
+namespace {
+
 void ClickAt(QWidget* widget, QPoint local) {
   QPointer<QWidget> guard(widget);
   const QPointF point(local);
@@ -21,6 +23,14 @@ void ClickAt(QWidget* widget, QPoint local) {
   QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   QCoreApplication::sendEvent(widget, &release);
+}
+
+}  // namespace
+
+void PostClick(QWidget* widget, QPoint local) {
+  // With the widget as context: nothing runs once it is gone.
+  QMetaObject::invokeMethod(
+      widget, [widget, local] { ClickAt(widget, local); }, Qt::QueuedConnection);
 }
 
 }  // namespace platform

@@ -60,7 +60,7 @@ class ClickableUnitAccessible : public QAccessibleWidget {
   }
   void doAction(const QString& name) override {
     if (!actionNames().contains(name) || state().invisible) return;
-    platform::ClickAt(widget(), widget()->rect().center());
+    platform::PostClick(widget(), widget()->rect().center());
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
