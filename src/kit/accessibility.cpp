@@ -1,13 +1,11 @@
 // Screen readers see one widget per toolkit window; the controls inside it are drawn, not
-// widgets. The surface's accessible interface therefore lists every control (and the pages of a
-// tab control and the items of a popup menu) as virtual children of its own.
+// widgets. The surface's accessible interface therefore lists its title-bar buttons and every
+// control (and the pages of a tab control and the items of a popup menu) as virtual children of
+// its own.
 #include "kit/internal/accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
-#include <QMouseEvent>
-#include <QPointer>
 #include <map>
 
 #include "kit/internal/combo_box.h"
@@ -18,6 +16,7 @@
 #include "kit/internal/toggle_switch.h"
 #include "kit/internal/check_box.h"
 #include "kit/internal/window_impl.h"
+#include "platform/mouse_click.h"
 
 namespace kit {
 namespace {
@@ -91,23 +90,6 @@ QString NameBeside(const Control& control) {
     }
   }
   return best ? Spoken(best->text) : QString();
-}
-
-// A press, a release and the move before them, delivered to the widget like the mouse's own.
-void ClickAt(QWidget* widget, QPoint local) {
-  QPointer<QWidget> guard(widget);
-  const QPointF point(local);
-  const QPointF global = widget->mapToGlobal(point);
-  QMouseEvent move(QEvent::MouseMove, point, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(widget, &move);
-  if (!guard) return;
-  QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(widget, &press);
-  if (!guard) return;
-  QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QCoreApplication::sendEvent(widget, &release);
 }
 
 QAccessibleInterface* ChildAt(const std::vector<Node>& nodes, int x, int y) {
@@ -294,13 +276,14 @@ class NodeAccessible : public QAccessibleInterface, public QAccessibleActionInte
     if (control->kind == Kind::Menu) {
       auto& menu = static_cast<PopupMenuControl&>(*control);
       if (!menu.popup || !menu.popup->isVisible()) return;
-      if (const auto item = menu.popup->ItemRect(sub_)) ClickAt(menu.popup, item->center());
+      if (const auto item = menu.popup->ItemRect(sub_))
+        platform::PostClick(menu.popup, item->center());
       return;
     }
     Window* window = control->window;
     if (!control->Shown() || !window || !window->surface) return;
     // The visible part's centre: a control on a page may be cut by the page.
-    ClickAt(window->surface, control->ClipRect().center());
+    platform::PostClick(window->surface, control->ClipRect().center());
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -365,17 +348,124 @@ QAccessibleInterface* InterfaceOf(const Node& node) {
   return created;
 }
 
-// The window surface: a client area whose children are the controls lying on the window.
+// What a title-bar button does, as read aloud: the names of its pictures in the skin.
+QString TitleButtonName(int code) {
+  static const std::map<int, const char*> names = {
+      {KitTitleClose, "关闭"}, {KitTitleMaximize, "最大化"}, {KitTitleRestore, "还原"},
+      {KitTitleMinimize, "最小化"}, {KitTitleMenu, "菜单"}, {KitTitleHelp, "帮助"},
+      {KitTitleSkin, "皮肤"}};
+  const auto it = names.find(code);
+  return it == names.end() ? QString() : QString::fromUtf8(it->second);
+}
+
+// A title-bar button: drawn by the window itself, pressed like a click on it.
+class TitleButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  TitleButtonAccessible(const std::shared_ptr<Window>& window, int code)
+      : window_(window), code_(code) {}
+
+  bool Is(const Window& window, int code) const {
+    return window_.lock().get() == &window && code_ == code;
+  }
+
+  bool isValid() const override { return Button() != nullptr; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override {
+    auto window = window_.lock();
+    if (!window || !window->surface) return nullptr;
+    return window->surface->window()->windowHandle();
+  }
+  QAccessibleInterface* parent() const override {
+    auto window = window_.lock();
+    return window ? QAccessible::queryAccessibleInterface(window->surface.data()) : nullptr;
+  }
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+  QString text(QAccessible::Text which) const override {
+    return which == QAccessible::Name ? TitleButtonName(code_) : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    const TitleBar::Button* button = Button();
+    if (!button) return {};
+    Surface* surface = window_.lock()->surface;
+    return QRect(surface->mapToGlobal(button->rect.topLeft()), button->rect.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::Button; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    auto window = window_.lock();
+    if (!Button()) {
+      state.invisible = true;
+      return state;
+    }
+    state.invisible = !window->surface->isVisible();
+    state.hotTracked = window->title_bar.hover == code_;
+    state.pressed = window->title_bar.pressed == code_ && state.hotTracked;
+    return state;
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    return nullptr;
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    const TitleBar::Button* button = Button();
+    if (!button || name != pressAction()) return;
+    platform::PostClick(window_.lock()->surface, button->rect.center());
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  const TitleBar::Button* Button() const {
+    auto window = window_.lock();
+    if (!window || !window->alive || !window->surface) return nullptr;
+    return window->title_bar.Find(code_);
+  }
+
+  std::weak_ptr<Window> window_;
+  int code_;
+};
+
+// The window surface: a client area whose children are its title-bar buttons and the controls
+// lying on the window.
 class SurfaceAccessible : public QAccessibleWidget {
  public:
   explicit SurfaceAccessible(Surface* surface) : QAccessibleWidget(surface, QAccessible::Client) {}
-
-  int childCount() const override { return static_cast<int>(Children().size()); }
-  QAccessibleInterface* child(int index) const override { return ChildOf(Children(), index); }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    return IndexIn(Children(), child);
+  ~SurfaceAccessible() override {
+    for (const auto& [code, id] : title_ids_) QAccessible::deleteAccessibleInterface(id);
   }
-  QAccessibleInterface* childAt(int x, int y) const override { return ChildAt(Children(), x, y); }
+
+  int childCount() const override {
+    return static_cast<int>(TitleCodes().size() + Children().size());
+  }
+  QAccessibleInterface* child(int index) const override {
+    const std::vector<int> codes = TitleCodes();
+    if (index >= 0 && index < static_cast<int>(codes.size()))
+      return TitleButton(codes[static_cast<std::size_t>(index)]);
+    return ChildOf(Children(), index - static_cast<int>(codes.size()));
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const std::vector<int> codes = TitleCodes();
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      auto it = title_ids_.find(codes[i]);
+      if (it != title_ids_.end() && QAccessible::accessibleInterface(it->second) == child)
+        return static_cast<int>(i);
+    }
+    const int index = IndexIn(Children(), child);
+    return index < 0 ? -1 : index + static_cast<int>(codes.size());
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    for (int code : TitleCodes()) {
+      QAccessibleInterface* button = TitleButton(code);
+      if (button && button->rect().contains(x, y)) return button;
+    }
+    return ChildAt(Children(), x, y);
+  }
   QString text(QAccessible::Text which) const override {
     if (which == QAccessible::Name) {
       if (auto window = Live()) return window->title_bar.text;
@@ -393,6 +483,29 @@ class SurfaceAccessible : public QAccessibleWidget {
     auto window = Live();
     return window ? ChildrenOf(*window, nullptr, 0) : std::vector<Node>{};
   }
+  std::vector<int> TitleCodes() const {
+    std::vector<int> codes;
+    if (auto window = Live()) {
+      for (const TitleBar::Button& button : window->title_bar.buttons) codes.push_back(button.code);
+    }
+    return codes;
+  }
+  // One interface per button code, made when first asked for, gone with the surface.
+  QAccessibleInterface* TitleButton(int code) const {
+    auto window = Live();
+    if (!window) return nullptr;
+    if (auto it = title_ids_.find(code); it != title_ids_.end()) {
+      QAccessibleInterface* known = QAccessible::accessibleInterface(it->second);
+      if (known && static_cast<TitleButtonAccessible*>(known)->Is(*window, code)) return known;
+      if (known) QAccessible::deleteAccessibleInterface(it->second);
+      title_ids_.erase(it);
+    }
+    auto* created = new TitleButtonAccessible(window, code);
+    title_ids_[code] = QAccessible::registerAccessibleInterface(created);
+    return created;
+  }
+
+  mutable std::map<int, QAccessible::Id> title_ids_;
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {

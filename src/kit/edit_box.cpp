@@ -1,5 +1,7 @@
 #include "kit/internal/edit_box.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,6 +32,7 @@ void EditBoxControl::TextChanged() {
   Sync();
   caret = anchor = static_cast<int>(text.size());
   preedit.clear();
+  KeepCaretInView();
 }
 
 int EditBoxControl::StepLeft(int position) const {
@@ -114,6 +117,27 @@ int EditBoxControl::PositionAt(qreal x) const {
   return std::clamp(line.xToCursor(x - TextLeft()), 0, static_cast<int>(text.size()));
 }
 
+// Scrolls as Qt's own line edits do: only as far as the caret needs, and back when the text got
+// shorter, so a text wider than the box always fills it to the right edge.
+void EditBoxControl::KeepCaretInView() {
+  const QString shown = Display();
+  const qreal inner = rect.width - 2 * kPadding;
+  const qreal width = platform::WindowsLikeAdvance(shown, style.font);
+  if (width <= inner) {
+    scroll_ = 0;
+    return;
+  }
+  const qreal caret_x = platform::WindowsLikeAdvance(
+      shown.left(caret + static_cast<int>(preedit.size())), style.font);
+  if (caret_x - scroll_ > inner) {
+    scroll_ = caret_x - inner;
+  } else if (caret_x - scroll_ < 0) {
+    scroll_ = caret_x;
+  } else if (width - scroll_ < inner) {
+    scroll_ = width - inner;
+  }
+}
+
 void EditBoxControl::Paint(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF r(0.5, 0.5, rect.width - 1, rect.height - 1);
@@ -131,18 +155,9 @@ void EditBoxControl::Paint(QPainter& painter) {
     painter.drawRoundedRect(r.adjusted(1, 1, -1, -1), 3, 3);
   }
 
-  // Keep the caret in view when the text is wider than the box.
+  KeepCaretInView();  // the box may have been resized or given another font
   const QFontMetricsF metrics(style.font);
   const QString shown = Display();
-  const qreal inner = rect.width - 2 * kPadding;
-  if (platform::WindowsLikeAdvance(shown, style.font) > inner) {
-    const qreal caret_x = platform::WindowsLikeAdvance(
-        shown.left(caret + static_cast<int>(preedit.size())), style.font);
-    if (caret_x - scroll_ > inner) scroll_ = caret_x - inner;
-    if (caret_x - scroll_ < 0) scroll_ = caret_x;
-  } else {
-    scroll_ = 0;
-  }
 
   painter.save();
   painter.setClipRect(QRectF(kPadding - 2, 1, rect.width - 2 * kPadding + 4, rect.height - 2),
@@ -171,6 +186,7 @@ void EditBoxControl::Paint(QPainter& painter) {
 }
 
 void EditBoxControl::RestartBlink() {
+  KeepCaretInView();
   caret_on_ = focused && Control::Shown();
   if (caret_on_) {
     blink_.Start(kBlinkUs, [this] { Blink(); });
@@ -193,13 +209,27 @@ void EditBoxControl::Blink() {
 
 void EditBoxControl::FocusChanged() {
   if (!focused) preedit.clear();
-  caret_on_ = focused && Control::Shown();
-  if (caret_on_) {
-    blink_.Start(kBlinkUs, [this] { Blink(); });
-  } else {
-    blink_.Stop();
-  }
-  Invalidate();
+  RestartBlink();
+}
+
+void EditBoxControl::CommitComposition() {
+  if (preedit.isEmpty()) return;
+  auto self = shared_from_this();
+  QInputMethod* input_method = QGuiApplication::inputMethod();
+  const bool ours = window && window->surface && window->surface->hasFocus();
+  // The input method hands its composition over as a commit, through InputMethod.
+  if (ours) input_method->commit();
+  if (!alive || preedit.isEmpty()) return;
+  // One that cannot (or none: a composition sent by a test) is made to forget it, and the box
+  // takes what it showed unless that reset delivered it after all.
+  const QString composed = preedit;
+  preedit.clear();
+  const QString before = text;
+  if (ours) input_method->reset();
+  if (!alive) return;
+  const bool changed = text == before && ReplaceSelection(composed);
+  RestartBlink();
+  if (changed) Emit(KitEventEditChanged);
 }
 
 void EditBoxControl::PressAt(QPointF point) {

@@ -6,23 +6,56 @@
 #include "kit/controls.h"
 #include "kit/internal/popup.h"
 #include "kit/internal/window_impl.h"
+#include "platform/stand_in_widths.h"
 #include "platform/threads.h"
 
 namespace kit {
 namespace {
 constexpr int kDefaultRowHeight = 24;
-constexpr int kCellPadding = 5;
+
+// Room around a cell's icon and text. A column whose header does not fit the usual room takes
+// the narrow one, for its header and its cells alike so that their icons stay in line: a column
+// of 80 then holds a 16-pixel icon and five 12-pixel glyphs (1 + 16 + 2 + 60 + 1).
+struct CellRoom {
+  int padding;   // at each side
+  int icon_gap;  // between the icon and the text
+};
+constexpr CellRoom kUsualRoom{5, 4};
+constexpr CellRoom kNarrowRoom{1, 2};
+
+qreal TextSpace(qreal width, const QImage& icon, const CellRoom& room) {
+  const qreal icon_width = icon.isNull() ? 0 : icon.deviceIndependentSize().width() + room.icon_gap;
+  return width - 2 * room.padding - icon_width;
+}
+
+CellRoom RoomOf(const GridListControl::Column& column) {
+  const qreal width = std::max(column.width, 0);
+  const qreal text = platform::WindowsLikeAdvance(column.header, column.style.font);
+  return text <= TextSpace(width, column.icon, kUsualRoom) ? kUsualRoom : kNarrowRoom;
+}
+
+// The text as it fits `width` on one line: whole, or cut short with an ellipsis.
+QString FittingText(const QString& text, const QFont& font, qreal width) {
+  if (platform::WindowsLikeAdvance(text, font) <= width) return text;
+  const QString ellipsis(QChar(0x2026));
+  QString shown = text;
+  while (!shown.isEmpty() && platform::WindowsLikeAdvance(shown + ellipsis, font) > width) {
+    shown.chop(shown.size() >= 2 && shown.back().isLowSurrogate() ? 2 : 1);
+  }
+  return shown + ellipsis;
+}
 
 void PaintCell(QPainter& painter, const QRectF& r, const QString& text, const QImage& icon,
-               const Style& style) {
-  QRectF content = r.adjusted(kCellPadding, 0, -kCellPadding, 0);
+               const Style& style, const CellRoom& room) {
+  QRectF content = r.adjusted(room.padding, 0, -room.padding, 0);
   if (!icon.isNull()) {
     const QSizeF size = icon.deviceIndependentSize();
     painter.drawImage(QPointF(content.left(), std::round(r.center().y() - size.height() / 2)),
                       icon);
-    content.setLeft(content.left() + size.width() + 4);
+    content.setLeft(content.left() + size.width() + room.icon_gap);
   }
-  DrawText(painter, content, text, style);
+  if (content.width() <= 0) return;
+  DrawText(painter, content, FittingText(text, style.font, content.width()), style);
 }
 }  // namespace
 
@@ -94,14 +127,19 @@ void GridListControl::Paint(QPainter& painter) {
 
   painter.save();
   painter.setClipRect(QRectF(0, 0, view_right, view_bottom), Qt::IntersectClip);
+  std::vector<CellRoom> rooms;
+  rooms.reserve(columns.size());
+  for (const Column& column : columns) rooms.push_back(RoomOf(column));
   qreal x = -scroll_x;
-  for (const Column& column : columns) {
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const Column& column = columns[c];
     const qreal w = std::max(column.width, 0);
     if (x + w > 0 && x < view_right) {
       Style header_style = column.style;
       header_style.color = QColor(255, 255, 255);
       header_style.color2 = QColor(0, 0, 0, 140);
-      PaintCell(painter, QRectF(x, 0, w, kHeaderHeight), column.header, column.icon, header_style);
+      PaintCell(painter, QRectF(x, 0, w, kHeaderHeight), column.header, column.icon, header_style,
+                rooms[c]);
       painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
       painter.drawLine(QPointF(x + w - 0.5, 4), QPointF(x + w - 0.5, kHeaderHeight - 4));
     }
@@ -119,7 +157,7 @@ void GridListControl::Paint(QPainter& painter) {
       const qreal w = std::max(columns[c].width, 0);
       const Cell& cell = rows[row][c];
       if (cell.set && cx + w > 0 && cx < view_right)
-        PaintCell(painter, QRectF(cx, y, w, h), cell.text, cell.icon, cell.style);
+        PaintCell(painter, QRectF(cx, y, w, h), cell.text, cell.icon, cell.style, rooms[c]);
       cx += w;
     }
     painter.setPen(QPen(QColor(255, 255, 255, 28), 1));

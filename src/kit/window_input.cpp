@@ -94,6 +94,13 @@ void Window::SetHover(const std::shared_ptr<Control>& control) {
 void Window::SetFocus(const std::shared_ptr<Control>& control) {
   auto old = input.focus.lock();
   if (old == control) return;
+  if (old && old->alive) {
+    // As in Qt's own edit boxes, a composition is kept when the focus moves on. Its change
+    // event may run a handler that closes the window or moves the focus itself.
+    auto self = shared_from_this();
+    old->CommitComposition();
+    if (!alive || input.focus.lock() != old) return;
+  }
   input.focus = control;
   if (old && old->alive) {
     old->focused = false;

@@ -33,6 +33,15 @@ struct FontSpec {
 
 constexpr std::uint32_t kDefaultColor = 0xFFFFFFFF;  // "the runtime's default"
 
+// What a screen reader is told a unit is, where its kind alone would mislead: a graphic button
+// shows pictures only; an edit box may only draw a frame.
+enum class SpokenAs {
+  Default,      // a graphic button: a push button
+  UntickedBox,  // a check box drawn by two graphic buttons: the unticked look, which lies on top
+  TickedBox,    // the ticked look, read only while the unticked one is hidden
+  Frame,        // an empty, disabled edit box drawn as a frame: skipped
+};
+
 struct UnitLayout {
   UnitKind kind = UnitKind::Label;
   const char* name = "";       // designer name, e.g. "标签1"
@@ -51,6 +60,11 @@ struct UnitLayout {
   bool save_dialog = false;                  // common dialog: save (true) or open
   const char* address = nullptr;             // link: its design address (not opened by itself)
   const char* on_event = nullptr;            // routine name: timer tick, button click, link activate
+  // For screen readers: what the unit is, and a graphic button's name or the label whose caption
+  // names it.
+  SpokenAs spoken_as = SpokenAs::Default;
+  const char* spoken_name = nullptr;
+  const char* spoken_by = nullptr;           // designer name of a label on the same form
 };
 
 struct FormLayout {
@@ -69,6 +83,8 @@ struct FormLayout {
   // Runs instead of the close when the window manager asks the window to close (its close
   // button, Alt+F4); without it such a close closes the window as CloseDesignerWindow does.
   const char* on_close_request = nullptr;
+  // Screen readers read it as an alert: its title and the texts on it.
+  bool alert = false;
   std::vector<UnitLayout> units;
 };
 

@@ -13,6 +13,7 @@ const runtime::FormLayout& MessageBoxFormLayout() {
     form.frameless = true;
     form.visible = true;
     form.on_created = "BuildMessageBoxWindow";
+    form.alert = true;
     return form;
   }();
   return layout;

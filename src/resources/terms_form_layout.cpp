@@ -43,12 +43,23 @@ UnitLayout Label(const char* name, int x, int y, int w, int h, std::uint32_t col
 }
 
 UnitLayout GraphicButton(const char* name, int x, int y, int w, int h, EmbeddedBytes normal,
-                         EmbeddedBytes hover, EmbeddedBytes pressed, const char* on_click) {
+                         EmbeddedBytes hover, EmbeddedBytes pressed, const char* on_click,
+                         const char* spoken_name) {
   UnitLayout unit = UnitAt(UnitKind::GraphicButton, name, x, y, w, h);
   unit.normal_image = normal;
   unit.hover_image = hover;
   unit.pressed_image = pressed;
   unit.on_event = on_click;
+  unit.spoken_name = spoken_name;
+  return unit;
+}
+
+// One look of the agree box, read by the caption beside it.
+UnitLayout AgreeBox(const char* name, EmbeddedBytes normal, EmbeddedBytes hover,
+                    const char* on_click, runtime::SpokenAs look) {
+  UnitLayout unit = GraphicButton(name, 26, 319, 16, 16, normal, hover, {}, on_click, nullptr);
+  unit.spoken_as = look;
+  unit.spoken_by = "标签1";
   return unit;
 }
 
@@ -78,6 +89,7 @@ FormLayout MakeTermsForm() {
   frame.back_color = kDarkBack;
   frame.font = {kFace, -12, 400};
   frame.enabled = false;
+  frame.spoken_as = runtime::SpokenAs::Frame;
 
   UnitLayout disclaimer = Label("标签7", 32, 104, 312, 168, kGrey, -12,
       "Tamblix音乐制作软件是一款更加高效、简便、安全的音乐制作和使用平台。"
@@ -108,7 +120,7 @@ FormLayout MakeTermsForm() {
                                   TAMBLIX_EMBEDDED_BYTES(embedded_terms_next_normal_bmp),
                                   TAMBLIX_EMBEDDED_BYTES(embedded_terms_next_hover_bmp),
                                   TAMBLIX_EMBEDDED_BYTES(embedded_terms_next_pressed_bmp),
-                                  "OnTermsNextClick");
+                                  "OnTermsNextClick", "下一步");
   next.parent = "图片框2";
 
   // Later units lie on top: the disclaimer over its frame, the link over the notice's gap, the
@@ -124,24 +136,22 @@ FormLayout MakeTermsForm() {
       Label("标签5", 26, 288, 270, 24, kGrey, -12, "您必须先同意             ,然后才能使用产品。"),
       link,
       Label("标签1", 50, 315, 128, 24, kGrey, -12, "我同意许可条款和条件"),
-      GraphicButton("图形按钮2", 26, 319, 16, 16,
-                    TAMBLIX_EMBEDDED_BYTES(embedded_terms_agree_ticked_normal_bmp),
-                    TAMBLIX_EMBEDDED_BYTES(embedded_terms_agree_ticked_hover_bmp), {},
-                    "OnAgreeBoxUnchecked"),
-      GraphicButton("图形按钮1", 26, 319, 16, 16,
-                    TAMBLIX_EMBEDDED_BYTES(embedded_terms_agree_unticked_normal_bmp),
-                    TAMBLIX_EMBEDDED_BYTES(embedded_terms_agree_unticked_hover_bmp), {},
-                    "OnAgreeBoxChecked"),
+      AgreeBox("图形按钮2", TAMBLIX_EMBEDDED_BYTES(embedded_terms_agree_ticked_normal_bmp),
+               TAMBLIX_EMBEDDED_BYTES(embedded_terms_agree_ticked_hover_bmp),
+               "OnAgreeBoxUnchecked", runtime::SpokenAs::TickedBox),
+      AgreeBox("图形按钮1", TAMBLIX_EMBEDDED_BYTES(embedded_terms_agree_unticked_normal_bmp),
+               TAMBLIX_EMBEDDED_BYTES(embedded_terms_agree_unticked_hover_bmp),
+               "OnAgreeBoxChecked", runtime::SpokenAs::UntickedBox),
       GraphicButton("图形按钮3", 313, 16, 26, 26,
                     TAMBLIX_EMBEDDED_BYTES(embedded_terms_minimize_normal_bmp),
                     TAMBLIX_EMBEDDED_BYTES(embedded_terms_minimize_hover_bmp),
                     TAMBLIX_EMBEDDED_BYTES(embedded_terms_minimize_pressed_bmp),
-                    "OnTermsMinimizeClick"),
+                    "OnTermsMinimizeClick", "最小化"),
       GraphicButton("图形按钮4", 345, 16, 26, 26,
                     TAMBLIX_EMBEDDED_BYTES(embedded_terms_close_normal_bmp),
                     TAMBLIX_EMBEDDED_BYTES(embedded_terms_close_hover_bmp),
                     TAMBLIX_EMBEDDED_BYTES(embedded_terms_close_pressed_bmp),
-                    "OnTermsCloseClick"),
+                    "OnTermsCloseClick", "关闭"),
   };
   return form;
 }

@@ -58,6 +58,7 @@ void EndMessageLoopWhenEmpty() {
 }
 
 FormInstance* BuildForm(FormId id, const FormLayout& layout) {
+  InstallUnitAccessibility();
   auto form = std::make_unique<FormInstance>();
   form->id = id;
   form->layout = &layout;

@@ -261,7 +261,8 @@ ButtonUnit::ButtonUnit(const UnitLayout& layout, QWidget* parent) : QPushButton(
           [this, routine] { RunUnitRoutine(FormOf(this), routine); });
 }
 
-EditBoxUnit::EditBoxUnit(const UnitLayout& layout, QWidget* parent) : QLineEdit(parent) {
+EditBoxUnit::EditBoxUnit(const UnitLayout& layout, QWidget* parent)
+    : QLineEdit(parent), layout_(layout) {
   SetDesignFont(this, layout);
   SetColors(this, QPalette::Text, layout.text_color, QPalette::Base, layout.back_color);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -96,6 +96,8 @@ class Control : public std::enable_shared_from_this<Control> {
   virtual void Wheel(int, bool) {}
   virtual bool TakesFocus() const { return false; }
   virtual void FocusChanged() {}
+  // Before the focus leaves it: an input-method composition in progress goes into the text.
+  virtual void CommitComposition() {}
   virtual void Key(QKeyEvent*) {}
   virtual void InputMethod(QInputMethodEvent*) {}
   virtual QVariant InputMethodQuery(Qt::InputMethodQuery) const { return {}; }

@@ -17,6 +17,7 @@ class EditBoxControl : public Control {
   void Paint(QPainter& painter) override;
   bool TakesFocus() const override { return true; }
   void FocusChanged() override;
+  void CommitComposition() override;
   void ShownChanged() override { FocusChanged(); }
   void Key(QKeyEvent* event) override;
   void InputMethod(QInputMethodEvent* event) override;
@@ -41,6 +42,7 @@ class EditBoxControl : public Control {
   QRectF CaretRect() const;
   int StepLeft(int position) const;  // one character, keeping surrogate pairs together
   int StepRight(int position) const;
+  void KeepCaretInView();  // sets scroll_
   void RestartBlink();
   void Blink();
   bool caret_on_ = false;

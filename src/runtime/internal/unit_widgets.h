@@ -50,6 +50,7 @@ class LabelUnit : public QLabel {
 class LinkUnit : public QLabel {
  public:
   LinkUnit(const UnitLayout& layout, QWidget* parent);
+  const UnitLayout& layout() const { return layout_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -69,6 +70,10 @@ class ButtonUnit : public QPushButton {
 class EditBoxUnit : public QLineEdit {
  public:
   EditBoxUnit(const UnitLayout& layout, QWidget* parent);
+  const UnitLayout& layout() const { return layout_; }
+
+ private:
+  const UnitLayout& layout_;
 };
 
 class PictureBoxUnit : public QWidget {
@@ -106,6 +111,7 @@ class GraphicButtonUnit : public SurfaceUnit {
  public:
   GraphicButtonUnit(const UnitLayout& layout, std::shared_ptr<Surface> surface, QWidget* parent);
   void SetFilter(UnitMessageFilter filter) { filter_ = std::move(filter); }
+  const UnitLayout& layout() const { return layout_; }
 
  protected:
   void PrepareSurface() override;
@@ -123,5 +129,9 @@ class GraphicButtonUnit : public SurfaceUnit {
   bool hover_state_ = false;
   bool pressed_state_ = false;
 };
+
+// Makes screen readers read graphic buttons, links and windows by what the layout says of
+// them; idempotent. UI thread.
+void InstallUnitAccessibility();
 
 }  // namespace runtime::detail

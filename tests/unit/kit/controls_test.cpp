@@ -362,6 +362,146 @@ TEST(KitEditBox, TypingSelectionDeletionCopyAndInputMethod) {
   EXPECT_EQ(text(), "961");
 }
 
+// A composition in progress goes into the box it was typed in whenever the focus leaves it, as
+// in Qt's own edit boxes, and only once.
+TEST(KitEditBox, CompositionIsKeptWhenTheFocusMovesOn) {
+  enum class Away { OtherBox, Button, EmptyArea, Hidden, None };
+  struct Case {
+    const char* name;
+    Away away;
+    const char* preedit;
+    const char* expected;  // the first box's text afterwards
+    int changes;           // its change events on the way
+  } cases[] = {
+      {"another edit box", Away::OtherBox, "你好", "12你好", 1},
+      {"a button", Away::Button, "你好", "12你好", 1},
+      {"the empty window", Away::EmptyArea, "ni", "12ni", 1},
+      {"the box hidden (a page switch)", Away::Hidden, "你好", "12你好", 1},
+      {"no composition", Away::OtherBox, "", "12", 0},
+      {"focus kept: still composing", Away::None, "你好", "12", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    KitEditBox first, second;
+    KitButton button;
+    first.Create(f.window.GetId(), KitMakeRect(100, 100, 120, 24), MakeWideText("12"),
+                 std::nullopt);
+    second.Create(f.window.GetId(), KitMakeRect(100, 140, 120, 24), MakeWideText(""),
+                  std::nullopt);
+    button.Create(f.window.GetId(), KitMakeRect(100, 180, 80, 30), MakeWideText("go"),
+                  std::nullopt);
+    first.EventHandler(&Record);
+    QWidget* input = f.input();
+    Click(input, CentreOf(first.GetId()));
+    Key(input, Qt::Key_End);
+    QInputMethodEvent compose(QString::fromUtf8(c.preedit), {});
+    QApplication::sendEvent(input, &compose);
+    Events().clear();
+    switch (c.away) {
+      case Away::OtherBox: Click(input, CentreOf(second.GetId())); break;
+      case Away::Button: Click(input, CentreOf(button.GetId())); break;
+      case Away::EmptyArea: Click(input, QPoint(400, 300)); break;
+      case Away::Hidden: first.Visible(false); break;
+      case Away::None: break;
+    }
+    EXPECT_EQ(kit_testing::Inspect(first.GetId())->text, c.expected);
+    EXPECT_EQ(CodesOf(first.GetId(), {KitEventEditChanged}).size(),
+              static_cast<std::size_t>(c.changes));
+    // Typing on goes where the focus went, without the composition.
+    Key(input, 0, Qt::NoModifier, "3");
+    if (c.away == Away::OtherBox) {
+      EXPECT_EQ(kit_testing::Inspect(second.GetId())->text, "3");
+    }
+    if (c.away != Away::None) {
+      EXPECT_EQ(kit_testing::Inspect(first.GetId())->text, c.expected);
+    }
+  }
+}
+
+// A text wider than the box scrolls only as far as the caret needs, and back when it gets
+// shorter, so the box stays filled to its right edge (as Qt's own line edits do).
+TEST(KitEditBox, ScrollsOnlyAsFarAsTheCaretNeeds) {
+  enum class Caret { AtLeft, AtRight, AfterText };
+  constexpr int kPadding = 6;
+  struct Case {
+    const char* name;
+    std::vector<int> keys;  // after typing the long text
+    Caret caret;
+  } cases[] = {
+      {"typed to the end", {}, Caret::AtRight},
+      {"three characters taken back", {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace},
+       Caret::AtRight},
+      {"to the start", {Qt::Key_Home}, Caret::AtLeft},
+      {"deleted from the start", {Qt::Key_Home, Qt::Key_Delete, Qt::Key_Delete}, Caret::AtLeft},
+      {"back to the end after Home", {Qt::Key_Home, Qt::Key_End}, Caret::AtRight},
+      {"taken back until it fits",
+       {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace,
+        Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace},
+       Caret::AfterText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    KitEditBox edit;
+    edit.Create(f.window.GetId(), KitMakeRect(100, 100, 80, 24), MakeWideText(""),
+                std::nullopt);
+    QWidget* input = f.input();
+    Click(input, CentreOf(edit.GetId()));
+    for (QChar ch : QString::fromUtf8("你好中文我是一个测试")) Key(input, 0, Qt::NoModifier, QString(ch));
+    for (int key : c.keys) Key(input, key);
+    const qreal caret = input->inputMethodQuery(Qt::ImCursorRectangle).toRectF().left() - 100;
+    const QString text = QString::fromStdString(kit_testing::Inspect(edit.GetId())->text);
+    switch (c.caret) {
+      case Caret::AtLeft: EXPECT_NEAR(caret, kPadding, 1); break;
+      case Caret::AtRight: EXPECT_NEAR(caret, 80 - kPadding, 1); break;
+      case Caret::AfterText:  // left-aligned, the caret where the text ends
+        EXPECT_LT(caret, 80 - kPadding - 1) << text.toStdString();
+        EXPECT_GT(caret, kPadding + 1) << text.toStdString();
+        break;
+    }
+    // The picture agrees: ink reaches the box's right part whenever the text is wider.
+    if (c.caret == Caret::AtRight) {
+      const QImage image = kit_testing::RenderWindow(f.window.GetId());
+      int inked = 0;
+      for (int x = 100 + 80 - kPadding - 12; x < 100 + 80 - kPadding; ++x)
+        for (int y = 104; y < 120; ++y) inked += qGray(image.pixel(x, y)) < 60 ? 1 : 0;
+      EXPECT_GT(inked, 0) << "the box's right part is empty";
+    }
+  }
+}
+
+// A header with its icon shows whole in a column of 80 where five 12-pixel glyphs fit; a longer
+// one ends in an ellipsis instead of losing its last characters unseen.
+TEST(KitGridList, HeadersShowWholeOrEndInAnEllipsis) {
+  QImage icon(16, 16, QImage::Format_ARGB32);
+  icon.fill(QColor(200, 120, 40));
+  const Bytes icon_bytes = PngBytes(icon);
+  // The grid's header band as drawn with `header` in its only column.
+  auto header_band = [&](const char* header) {
+    Fixture f;
+    KitGridList grid;
+    grid.Create(f.window.GetId(), KitMakeRect(20, 100, 200, 120), KitMakeArgb(64, 255, 255, 255));
+    grid.AddColumn(MakeWideText(header), KitMakeTextStyle(0x1220), 80,
+                   KitImageFromBytes(icon_bytes));
+    return kit_testing::RenderWindow(f.window.GetId()).copy(20, 100, 80, 24);
+  };
+  struct Case {
+    const char* header;
+    const char* drawn_as;  // draws the same as this
+    const char* not_as;    // and not as this
+  } cases[] = {
+      {"古风类音源", "古风类音源", "古风类音"},
+      {"新世纪类音源", "新世纪类…", "新世纪类音"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    const QImage drawn = header_band(c.header);
+    EXPECT_EQ(drawn, header_band(c.drawn_as));
+    EXPECT_NE(drawn, header_band(c.not_as));
+  }
+}
+
 TEST(KitEditBox, MouseDragSelects) {
   Fixture f;
   KitEditBox edit;
