@@ -8,7 +8,7 @@
 
 #include "platform/mouse_click.h"
 #include "platform/qt_text.h"
-#include "runtime/unit_widgets.h"
+#include "runtime/internal/unit_widgets.h"
 
 namespace runtime::detail {
 namespace {
