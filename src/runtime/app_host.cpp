@@ -47,10 +47,11 @@ bool Headless(const QByteArray& platform) {
 void ChooseX11ForThisProcess(int& argc, char**& argv) {
   static char option[] = "-platform";
   static char x11[] = "xcb";
-  auto* arguments = new std::vector<char*>(argv, argv + argc);  // never destroyed
-  arguments->insert(arguments->end(), {option, x11, nullptr});
-  argc = static_cast<int>(arguments->size()) - 1;
-  argv = arguments->data();
+  static std::vector<char*> arguments;
+  arguments.assign(argv, argv + argc);
+  arguments.insert(arguments.end(), {option, x11, nullptr});
+  argc = static_cast<int>(arguments.size()) - 1;
+  argv = arguments.data();
 }
 
 void ReportStartProblem(const Text& problem) {
