@@ -49,6 +49,8 @@ TEST(DesktopWindows, MainWindowAndMessageBoxTitledAsDrawn) {
     // The main window opens with the decoder check's message.
     ExpectTitlesAndIcon(d, {{0, FormId::MainForm, main_window_test::kWindowTitle},
                             {0, FormId::MessageBoxForm, main_window_test::kMessageTitle}});
+    // Answered, so the scenario ends outside the box's modal loop, with its threads joined.
+    main_window_test::Answer(d);
   });
 }
 
@@ -85,6 +87,8 @@ TEST(DesktopWindows, LieOnTheScreenWithTheNextPanelOpen) {
     // On the small screen no wider than the screen (a window is never larger than its screen)
     // and moved up.
     EXPECT_EQ(main, small ? QRect(0, 512 - 480, 640, 480) : QRect(50, 50, 720, 480));
+    // The decoder message holds the load; answered, the scenario ends outside its modal loop.
+    main_window_test::Answer(d);
   });
 }
 
